@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs every test: native tests of the core and vpack, then the Windows tests under Wine.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+
+echo "== native tests"
+ctest --test-dir "$root/build/native" --output-on-failure -j2
+
+echo "== Windows tests under Wine"
+source "$root/scripts/wine-env.sh"
+wine_up 1
+ctest --test-dir "$root/build/win32" --output-on-failure

@@ -1,0 +1,58 @@
+# Sourced by the scripts that run Windows programs: a private X server and Wine prefix.
+# wine_up starts them, wine_down (installed as an EXIT trap) stops everything it started.
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export WINEPREFIX="$root/build/wineprefix"
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+xvfb_pid=""
+
+start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.1
+    done
+    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+# own_display=1 starts a virtual X server even when DISPLAY is set (tests never use the
+# user's screen); otherwise the user's display is used when there is one.
+wine_up() {
+  local own_display="${1:-1}"
+  if [ "$own_display" = 1 ] || [ -z "${DISPLAY:-}" ]; then start_xvfb; fi
+  # Start Wine only now that the display is up: a wineserver without one hangs later windows.
+  wineserver -k >/dev/null 2>&1 || true
+  if [ ! -f "$WINEPREFIX/.vellum-ready" ]; then
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.vellum-ready"
+  fi
+  wineserver -p
+  # Start Wine's background services now, detached from any pipe: started later by a test,
+  # they would inherit its output pipe and keep the reader waiting after the test ends.
+  wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+  trap wine_down EXIT
+}
+
+wine_down() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+}

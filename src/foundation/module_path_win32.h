@@ -1,0 +1,5 @@
+#pragma once
+#include <string>
+
+// Full path of the running executable.
+std::string OwnExePath();

@@ -1,0 +1,15 @@
+// Program entry of the launcher: for now it opens its own package and traces what it found.
+#include <windows.h>
+
+#include "foundation/debug_output_win32.h"
+#include "foundation/module_path_win32.h"
+#include "package/package_report.h"
+#include "package/tgfileinfo.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    std::string path = OwnExePath();
+    TGFileInfo own = TGFileInfo::Create(path);
+    TraceLine(" Own package: " + path);
+    for (const std::string& line : DescribePackage(own, path)) TraceLine(" " + line);
+    return 0;
+}

@@ -1,0 +1,127 @@
+#include "package/package_records.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "package/package_file.h"
+
+namespace {
+
+constexpr size_t kPiece = 65536;
+
+std::string ZlibError(int code, const z_stream& stream) {
+    return std::string("zlib: ") + (stream.msg ? stream.msg : zError(code));
+}
+
+std::string InflateBody(InputFile& file, const RecordFrame& frame, const BodySink& sink) {
+    z_stream stream{};
+    int code = inflateInit(&stream);
+    if (code != Z_OK) return ZlibError(code, stream);
+    std::vector<unsigned char> in(kPiece), out(kPiece);
+    int64_t left = frame.StoredSize;
+    file.Seek(frame.DataOffset);
+    std::string error;
+    code = Z_OK;
+    while (code != Z_STREAM_END && error.empty()) {
+        if (stream.avail_in == 0) {
+            if (left == 0) {
+                error = "compressed record ends before its stream";
+                break;
+            }
+            size_t want = static_cast<size_t>(std::min<int64_t>(left, kPiece));
+            size_t got = file.Read(in.data(), want);
+            if (got == 0) {
+                error = "record cut short by the end of the file";
+                break;
+            }
+            left -= static_cast<int64_t>(got);
+            stream.next_in = in.data();
+            stream.avail_in = static_cast<uInt>(got);
+        }
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        code = inflate(&stream, Z_NO_FLUSH);
+        if (code != Z_OK && code != Z_STREAM_END) {
+            // Z_BUF_ERROR with input left means the stream cannot go on.
+            error = ZlibError(code, stream);
+            break;
+        }
+        size_t produced = out.size() - stream.avail_out;
+        if (produced && !sink(reinterpret_cast<const char*>(out.data()), produced)) break;
+    }
+    if (error.empty() && code == Z_STREAM_END && (left > 0 || stream.avail_in > 0))
+        error = "data after the end of the compressed stream";
+    inflateEnd(&stream);
+    return error;
+}
+
+std::string CopyBody(InputFile& file, const RecordFrame& frame, const BodySink& sink) {
+    std::vector<char> piece(kPiece);
+    int64_t left = frame.StoredSize;
+    file.Seek(frame.DataOffset);
+    while (left > 0) {
+        size_t got = file.Read(piece.data(), static_cast<size_t>(std::min<int64_t>(left, kPiece)));
+        if (got == 0) return "record cut short by the end of the file";
+        left -= static_cast<int64_t>(got);
+        if (!sink(piece.data(), got)) break;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+RecordWalker::RecordWalker(InputFile& file, int64_t start, int64_t packageEnd)
+    : file_(file), position_(start), end_(std::min(packageEnd, file.Size())) {}
+
+bool RecordWalker::Next(RecordFrame& frame) {
+    if (position_ < 0 || end_ - position_ < kMinBytesForEntry) return false;
+    uint32_t raw = 0;
+    if (!file_.ReadU32At(position_, raw)) return false;
+    int64_t length = static_cast<int32_t>(raw);
+    frame = RecordFrame{};
+    frame.Offset = position_;
+    frame.DataOffset = position_ + 4;
+    frame.Compressed = length > 0;
+    frame.StoredSize = length < 0 ? -length : length;
+    frame.Truncated = frame.DataOffset + frame.StoredSize > end_;
+    position_ = frame.DataOffset + frame.StoredSize;
+    return true;
+}
+
+std::string ReadRecordBody(InputFile& file, const RecordFrame& frame, const BodySink& sink) {
+    if (frame.Truncated) return "record length runs past the end of the package";
+    return frame.Compressed ? InflateBody(file, frame, sink) : CopyBody(file, frame, sink);
+}
+
+bool RecordBodySplitter::Feed(const char* data, size_t size) {
+    if (!headerComplete_) {
+        const char* zero = static_cast<const char*>(std::memchr(data, 0, size));
+        size_t headerPart = zero ? static_cast<size_t>(zero - data) : size;
+        if (header_.size() + headerPart > kMaxNameHeader) {
+            headerTooLong_ = true;
+            return false;
+        }
+        header_.append(data, headerPart);
+        if (!zero) return true;
+        headerComplete_ = true;
+        data += headerPart + 1;
+        size -= headerPart + 1;
+    }
+    return size == 0 || contents_(data, size);
+}
+
+RecordSummary SummariseRecord(InputFile& file, const RecordFrame& frame) {
+    RecordSummary summary;
+    RecordBodySplitter splitter([&summary](const char*, size_t size) {
+        summary.ContentSize += size;
+        return true;
+    });
+    summary.Error = ReadRecordBody(file, frame, [&splitter](const char* d, size_t n) { return splitter.Feed(d, n); });
+    summary.NameHeader = splitter.NameHeader();
+    if (summary.Error.empty() && splitter.HeaderTooLong()) summary.Error = "name header without end";
+    else if (summary.Error.empty() && !splitter.HeaderComplete()) summary.Error = "record body without name header";
+    return summary;
+}

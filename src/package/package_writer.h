@@ -1,0 +1,47 @@
+// Builds a package: stub image, header blocks, file records and trailer.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "package/package_trailer.h"
+
+// One file to pack. The contents come from SourcePath, or from Contents when it is empty.
+struct PackageFileEntry {
+    std::string Name;           // plain file name written into the extraction folder
+    std::string SourcePath;
+    std::string Contents;
+    uint32_t FileTime = 0;      // packed date (high 16 bits) and time (low 16 bits); 0 = none
+    bool IsRunFile = false;     // the program the launcher starts after extraction
+    std::string RunArguments;   // extra command-line text for that program
+};
+
+struct PackageLayout {
+    std::string Stub;           // executable image bytes; empty for a bare package
+    std::string LanguageTable;  // header block 1
+    std::string AgentRecord;    // header block 2
+    bool HasDownloadRecord = false;
+    std::string DownloadRecord; // header block 3
+    uint8_t Options = 0;        // PackageOption bits
+    uint8_t DownloadPackage = 0;
+    uint8_t AskBeforeDownload = 0;
+    uint8_t WriteAgentCopy = 0;
+    uint8_t IsUpdateAgent = 0;
+    int CompressionLevel = 9;   // 1..9: deflate; 0: records stored as they are
+    std::vector<PackageFileEntry> Files;
+};
+
+// Writes the package file; returns an error text, empty on success. A failed build leaves no
+// output file behind.
+std::string WritePackage(const PackageLayout& layout, const std::string& outputPath);
+
+// The name header of a record: "|name|time|", with "*" and the extra text after a run file's name.
+std::string RecordNameHeader(const PackageFileEntry& entry);
+// Why a name cannot be packed (empty when it can): names are plain names in one folder.
+std::string CheckRecordName(const std::string& name);
+// Packs a local calendar time the way file-age functions do (date high, time low).
+uint32_t PackFileTime(int year, int month, int day, int hour, int minute, int second);
+// The SpaceRequired table: per cluster size (256 << i), the sum over the extracted files of
+// their sizes rounded up to whole clusters. Records with the same name form one file.
+void ComputeSpaceRequired(const std::vector<PackageFileEntry>& files,
+                          const std::vector<uint64_t>& sizes, uint32_t (&table)[kSpaceRequiredCount]);

@@ -1,0 +1,57 @@
+// Read-only description of one package file: its trailer and its header blocks.
+#pragma once
+#include <string>
+
+#include "package/package_trailer.h"
+
+class TGFileInfo {
+public:
+    TGFileInfo() = default;
+    // Reads the description of the file at path. A missing file, a foreign file or a damaged
+    // package gives an empty or partial description, never an error.
+    static TGFileInfo Create(const std::string& path);
+
+    // Bytes needed on the drive of path, by that drive's cluster size (Win32 shell only).
+    double RequiredSpace(const std::string& path) const;
+
+    const PackageTrailer& Trailer() const { return trailer_; }
+    const std::string& LanguageTable() const { return languageTable_; }
+    const std::string& AgentRecord() const { return agentRecord_; }
+    const std::string& DownloadRecord() const { return downloadRecord_; }
+    bool HasSignature() const { return trailer_.Signature == kPackageSignature; }
+
+    bool ConfirmTempDrive() const { return trailer_.HasOption(kOptConfirmTempDrive); }
+    bool ContinuesOnNextVolume() const { return trailer_.HasOption(kOptContinuesOnNextVolume); }
+    bool CopyToTempFirst() const { return trailer_.HasOption(kOptCopyToTempFirst); }
+    bool ShowActivityBar() const { return trailer_.HasOption(kOptShowActivityBar); }
+    bool AgentRunLog() const { return trailer_.HasOption(kOptAgentRunLog); }
+    bool DownloadPackage() const { return trailer_.DownloadPackage != 0; }
+    bool AskBeforeDownload() const { return trailer_.AskBeforeDownload != 0; }
+    bool WriteAgentCopy() const { return trailer_.WriteAgentCopy != 0; }
+    bool IsUpdateAgent() const { return trailer_.IsUpdateAgent != 0; }
+
+    // Update-agent record (header block 2).
+    std::string UpdateLocation() const;
+    std::string UpdateDescriptionName() const;  // file-name part of field 1
+    std::string SettingsFileName() const;       // that name without extensions, + ".original"
+    std::string AgentFileName() const;
+    std::string IdentityToken(bool descramble) const;
+    bool HideSetup() const;
+
+    // Download record (header block 3).
+    std::string DownloadURL() const;
+    std::string PackageFileName() const;
+    bool AlwaysDownload() const;
+    std::string DownloadIdentityToken(bool descramble) const;
+    std::string PackageSize() const;
+    bool TokensMatch(const TGFileInfo& other) const;
+
+private:
+    PackageTrailer trailer_;
+    std::string languageTable_;
+    std::string agentRecord_;
+    std::string downloadRecord_;
+};
+
+// The part of a path or URL after its last "\", "/" or ":".
+std::string FileNamePart(const std::string& path);

@@ -1,0 +1,29 @@
+// Helpers for tests that run programs under Wine and look at what they did.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Path of the freshly built launcher.exe, with backslashes.
+std::string LauncherPath();
+// A new empty folder below the temporary folder, removed with its files by the destructor.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "\\" + name; }
+
+private:
+    std::string path_;
+};
+
+struct ProcessResult {
+    bool Started = false;
+    uint32_t ProcessId = 0;
+    uint32_t ExitCode = 0;
+    std::string Output;  // everything the program wrote to its standard output
+};
+// Starts the program with its standard output on a pipe and waits for it to end.
+ProcessResult RunAndCapture(const std::string& program, const std::string& arguments, uint32_t timeoutMs = 60000);

@@ -1,0 +1,14 @@
+// The subcommands of vpack. Each takes its own argv (argv[0] is the subcommand's name) and
+// returns the exit code: 0 ok, 1 a problem was found, 2 wrong usage.
+#pragma once
+
+constexpr int kExitOk = 0;
+constexpr int kExitProblem = 1;
+constexpr int kExitUsage = 2;
+
+int RunBuild(int argc, char** argv);
+int RunList(int argc, char** argv);
+int RunVerify(int argc, char** argv);
+
+// Reports a usage error on stderr with a pointer to --help; returns kExitUsage.
+int UsageError(const char* command, const char* message);

@@ -1,0 +1,105 @@
+// vpack list: what a package holds, as the launcher reads it.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands.h"
+#include "foundation/sub_list.h"
+#include "foundation/text_utils.h"
+#include "package/identity_token.h"
+#include "package/package_report.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: vpack list PACKAGE\n"
+    "\n"
+    "Shows the trailer fields, the decoded header blocks (language table, update-agent\n"
+    "record, download record) and each record's name, time, stored and unpacked size.\n"
+    "Exit code 1 when the file holds no package.\n";
+
+void PrintLanguageTable(const std::string& table) {
+    int sections = SUB::ItemCount(table);
+    std::printf("Language table: %d section(s), %s bytes\n", sections, IntText(static_cast<int64_t>(table.size())).c_str());
+    for (int s = 0; s < sections; ++s) {
+        std::string section = SUB::Item(table, s, "");
+        std::printf("  [%s]\n", Printable(SUB::Item(section, 0, "")).c_str());
+        for (int i = 1; i < SUB::ItemCount(section); ++i)
+            std::printf("    %s\n", Printable(SUB::Item(section, i, "")).c_str());
+    }
+}
+
+void PrintField(const char* name, const std::string& value) {
+    std::printf("  %-22s %s\n", name, Printable(value).c_str());
+}
+
+void PrintToken(const char* name, const std::string& scrambled) {
+    std::string shown = scrambled;
+    if (!scrambled.empty()) shown += "  (clear: " + DescrambleToken(scrambled) + ")";
+    PrintField(name, shown);
+}
+
+void PrintAgentRecord(const std::string& record) {
+    std::printf("Update-agent record:%s\n", record.empty() ? " (empty)" : "");
+    if (record.empty()) return;
+    PrintField("update location", SUB::Item(record, 0, ""));
+    PrintField("update description", SUB::Item(record, 1, ""));
+    PrintField("agent file", SUB::Item(record, 2, ""));
+    PrintToken("identity token", SUB::Item(record, 3, ""));
+    PrintField("hide flag", SUB::Item(record, 4, ""));
+}
+
+void PrintDownloadRecord(const std::string& record, bool present) {
+    std::printf("Download record:%s\n", present ? "" : " (none)");
+    if (!present) return;
+    PrintField("download URL", SUB::Item(record, 0, ""));
+    PrintField("package file", SUB::Item(record, 1, ""));
+    PrintField("always download", SUB::Item(record, 2, ""));
+    PrintToken("download token", SUB::Item(record, 3, ""));
+    PrintField("package size", SUB::Item(record, 4, ""));
+}
+
+void PrintRecords(const PackageListing& listing) {
+    std::printf("Records: %s\n", IntText(static_cast<int64_t>(listing.Records.size())).c_str());
+    std::printf("  %-4s %-19s %12s %12s  %s\n", "#", "time", "stored", "unpacked", "name");
+    int number = 0;
+    for (const RecordListing& r : listing.Records) {
+        std::string name = r.NameHeader.empty() ? "(no file)" : Printable(r.Name);
+        if (r.IsRunFile) name += "  [runs: *" + Printable(r.RunArguments) + "]";
+        if (!r.Compressed) name += "  [stored]";
+        if (!r.Error.empty()) name += "  [damaged: " + r.Error + "]";
+        std::printf("  %-4d %-19s %12s %12s  %s\n", ++number, FileTimeText(r.FileTime).c_str(),
+                    IntText(r.StoredSize).c_str(), IntText(static_cast<int64_t>(r.UnpackedSize)).c_str(), name.c_str());
+    }
+}
+
+}  // namespace
+
+int RunList(int argc, char** argv) {
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        std::fputs(kHelp, stdout);
+        return kExitOk;
+    }
+    if (argc != 2) return UsageError("list", "give exactly one package file");
+    PackageListing listing = ListPackage(argv[1]);
+    if (!listing.Opened) {
+        std::fprintf(stderr, "vpack list: cannot open %s\n", argv[1]);
+        return kExitProblem;
+    }
+    std::printf("File: %s (%s bytes)\n", argv[1], IntText(listing.FileSize).c_str());
+    std::printf("Executable image: %s", listing.PeImage ? "yes" : "no");
+    if (listing.PeImage) std::printf(", end marker %s", IntText(static_cast<int64_t>(listing.EndMarker)).c_str());
+    std::printf("\nTrailer:\n");
+    for (const std::string& line : DescribeTrailer(listing.Trailer)) std::printf("  %s\n", line.c_str());
+    if (listing.Trailer.Signature != 0x4A3B2C1Du) {
+        std::fprintf(stderr, "vpack list: %s holds no package (signature missing)\n", argv[1]);
+        return kExitProblem;
+    }
+    std::printf("  (first entry at %s; records from %s)\n", IntText(listing.FirstEntryOffset).c_str(),
+                IntText(listing.Trailer.PackageStart).c_str());
+    PrintLanguageTable(listing.LanguageTable);
+    PrintAgentRecord(listing.AgentRecord);
+    PrintDownloadRecord(listing.DownloadRecord, listing.Trailer.HeaderBlockCount >= 3);
+    PrintRecords(listing);
+    return kExitOk;
+}
