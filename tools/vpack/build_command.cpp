@@ -155,7 +155,7 @@ std::string RecordOf(const std::vector<std::string>& fields) {
 
 int ParseArguments(int argc, char** argv, BuildRequest& request) {
     PackageLayout& layout = request.Layout;
-    optind = 1;
+    optind = 0;  // 0 restarts the parser fully (glibc and MinGW), even after an earlier run
     opterr = 0;
     int id;
     while ((id = getopt_long(argc, argv, ":o:s:r:a:l:z:h", kOptions, nullptr)) != -1) {

@@ -21,11 +21,6 @@ const char kUsage[] =
 
 }  // namespace
 
-int UsageError(const char* command, const char* message) {
-    std::fprintf(stderr, "vpack %s: %s\nTry 'vpack %s --help'.\n", command, message, command);
-    return kExitUsage;
-}
-
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fputs(kUsage, stderr);

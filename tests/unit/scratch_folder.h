@@ -1,0 +1,36 @@
+// A fresh folder for one test's files, removed with everything in it afterwards.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "foundation/binary_file.h"
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        static std::atomic<int> counter{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("vellum_unit_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" + std::to_string(++counter));
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    // Writes bytes to a new file in the folder and returns its path.
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        OutputFile out(File(name));
+        out.Write(bytes);
+        out.Close();
+        return File(name);
+    }
+
+private:
+    std::filesystem::path path_;
+};
