@@ -1,33 +1,17 @@
-// Human-readable views of a package: trailer fields, header blocks, records, and the checks
-// that `vpack verify` runs. Shared by the builder and the launcher's trace.
+// What `vpack list` shows of a package and the checks that `vpack verify` runs.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "package/package_trailer.h"
+#include "package/record_names.h"
 
-class TGFileInfo;
-
-// "name=value" texts, one per trailer field.
-std::vector<std::string> DescribeTrailer(const PackageTrailer& trailer);
-// Names of the option bits that are set, separated by blanks ("-" when none).
-std::string OptionNames(uint8_t options);
-// "YYYY-MM-DD HH:MM:SS" of a packed file time, "-" for 0.
-std::string FileTimeText(uint32_t packed);
-// Control characters shown as \xNN so that any text prints on one line.
-std::string Printable(const std::string& text);
-
-// What the launcher traces about a package file: trailer fields, header blocks, checksum.
-std::vector<std::string> DescribePackage(const TGFileInfo& info, const std::string& path);
 
 struct RecordListing {
     int64_t Offset = 0;
     std::string NameHeader;
-    std::string Name;      // field 0 up to "*"
-    bool IsRunFile = false;
-    std::string RunArguments;
-    uint32_t FileTime = 0;
+    RecordName Parsed;
     bool Compressed = false;
     int64_t StoredSize = 0;
     uint64_t UnpackedSize = 0;

@@ -11,6 +11,7 @@
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
 #include "package/package_file.h"
+#include "package/record_names.h"
 
 namespace {
 
@@ -169,16 +170,6 @@ std::string WriteAll(const PackageLayout& layout, OutputFile& out, const std::st
 
 }  // namespace
 
-std::string CheckRecordName(const std::string& name) {
-    if (name.empty()) return "a file name is empty";
-    if (name == "." || name == "..") return "\"" + name + "\" is not a file name";
-    for (unsigned char c : name)
-        if (c < 32 || std::string("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
-            return "\"" + name + "\" is not a plain file name";
-    if (name.back() == '.' || name.back() == ' ') return "\"" + name + "\" ends with a dot or a blank";
-    return std::string();
-}
-
 std::string RecordNameHeader(const PackageFileEntry& entry) {
     std::string field0 = entry.Name;
     if (entry.IsRunFile) field0 += "*" + entry.RunArguments;
@@ -189,12 +180,6 @@ std::string RecordNameHeader(const PackageFileEntry& entry) {
     assembled += IntText(entry.FileTime);
     assembled += '\0';
     return SUB::FinishList(assembled);
-}
-
-uint32_t PackFileTime(int year, int month, int day, int hour, int minute, int second) {
-    uint32_t date = static_cast<uint32_t>(((year - 1980) << 9) | (month << 5) | day);
-    uint32_t time = static_cast<uint32_t>((hour << 11) | (minute << 5) | (second / 2));
-    return date << 16 | time;
 }
 
 void ComputeSpaceRequired(const std::vector<PackageFileEntry>& files, const std::vector<uint64_t>& sizes,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "package/package_trailer.h"
+#include "package/record_names.h"
 
 // One file to pack. The contents come from SourcePath, or from Contents when it is empty.
 struct PackageFileEntry {
@@ -37,10 +38,6 @@ std::string WritePackage(const PackageLayout& layout, const std::string& outputP
 
 // The name header of a record: "|name|time|", with "*" and the extra text after a run file's name.
 std::string RecordNameHeader(const PackageFileEntry& entry);
-// Why a name cannot be packed (empty when it can): names are plain names in one folder.
-std::string CheckRecordName(const std::string& name);
-// Packs a local calendar time the way file-age functions do (date high, time low).
-uint32_t PackFileTime(int year, int month, int day, int hour, int minute, int second);
 // The SpaceRequired table: per cluster size (256 << i), the sum over the extracted files of
 // their sizes rounded up to whole clusters. Records with the same name form one file.
 void ComputeSpaceRequired(const std::vector<PackageFileEntry>& files,

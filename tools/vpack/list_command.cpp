@@ -7,6 +7,7 @@
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
 #include "package/identity_token.h"
+#include "package/package_description.h"
 #include "package/package_report.h"
 
 namespace {
@@ -64,11 +65,11 @@ void PrintRecords(const PackageListing& listing) {
     std::printf("  %-4s %-19s %12s %12s  %s\n", "#", "time", "stored", "unpacked", "name");
     int number = 0;
     for (const RecordListing& r : listing.Records) {
-        std::string name = r.NameHeader.empty() ? "(no file)" : Printable(r.Name);
-        if (r.IsRunFile) name += "  [runs: *" + Printable(r.RunArguments) + "]";
+        std::string name = r.NameHeader.empty() ? "(no file)" : Printable(r.Parsed.Name);
+        if (r.Parsed.IsRunFile) name += "  [runs: *" + Printable(r.Parsed.RunArguments) + "]";
         if (!r.Compressed) name += "  [stored]";
         if (!r.Error.empty()) name += "  [damaged: " + r.Error + "]";
-        std::printf("  %-4d %-19s %12s %12s  %s\n", ++number, FileTimeText(r.FileTime).c_str(),
+        std::printf("  %-4d %-19s %12s %12s  %s\n", ++number, FileTimeText(r.Parsed.FileTime).c_str(),
                     IntText(r.StoredSize).c_str(), IntText(static_cast<int64_t>(r.UnpackedSize)).c_str(), name.c_str());
     }
 }
