@@ -1,5 +1,5 @@
-// Prints the throughput of PackageChecksum on a 50 MiB file next to a plain read of the same
-// file in the same 4096-byte pieces, best of several runs (file in the page cache).
+// Prints the throughput of PackageChecksum on a 50 MiB file next to plain reads of the same
+// file in 4 KiB and 256 KiB pieces, best of several runs (file in the page cache).
 #include <chrono>
 #include <functional>
 #include <cstdio>
@@ -39,17 +39,21 @@ int main(int argc, char** argv) {
     }
     volatile uint32_t sink = 0;
     double checksum = BestSeconds(5, [&] { sink = sink + PackageChecksum(path, kTrailerLength); });
-    double plain = BestSeconds(5, [&] {
-        InputFile in(path);
-        unsigned char block[4096];
-        uint32_t x = 0;
-        while (size_t got = in.Read(block, sizeof block)) x += block[got - 1];
-        sink = sink + x;
-    });
+    auto plainRead = [&](size_t pieceSize) {
+        return BestSeconds(5, [&] {
+            InputFile in(path);
+            std::vector<unsigned char> piece(pieceSize);
+            uint32_t x = 0;
+            while (size_t got = in.Read(piece.data(), piece.size())) x += piece[got - 1];
+            sink = sink + x;
+        });
+    };
+    double plain4k = plainRead(4096), plain256k = plainRead(256 * 1024);
     double mib = static_cast<double>(size) / (1 << 20);
     std::printf("file: %s, %.0f MiB\n", path.c_str(), mib);
     std::printf("PackageChecksum: %8.1f ms  %8.0f MiB/s\n", checksum * 1000, mib / checksum);
-    std::printf("plain read:      %8.1f ms  %8.0f MiB/s\n", plain * 1000, mib / plain);
+    std::printf("plain read 4K:   %8.1f ms  %8.0f MiB/s\n", plain4k * 1000, mib / plain4k);
+    std::printf("plain read 256K: %8.1f ms  %8.0f MiB/s\n", plain256k * 1000, mib / plain256k);
     std::remove(path.c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "package/package_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -53,6 +54,22 @@ void ReadTrailer(InputFile& file, PackageTrailer& record) {
     if (record.HeaderBlockCount == 0) record.HeaderBlockCount = 2;
 }
 
+namespace {
+
+// Little-endian words: on the targets we build for, a plain load is the word itself.
+static_assert(std::endian::native == std::endian::little);
+uint32_t SumWords(const unsigned char* bytes, size_t count) {
+    uint32_t sum = 0;
+    for (size_t j = 0; j < count; ++j) {
+        uint32_t word;
+        std::memcpy(&word, bytes + 4 * j, 4);
+        sum += word;
+    }
+    return sum;
+}
+
+}  // namespace
+
 uint32_t PackageChecksum(const std::string& path, uint32_t trailerLength) {
     InputFile file(path);
     if (!file.IsOpen()) return 0;
@@ -69,20 +86,29 @@ uint32_t PackageChecksum(const std::string& path, uint32_t trailerLength) {
     }
     if (!file.Seek(offset)) return 0;
 
+    // The sum is defined over 4096-byte blocks, reading on while a block comes back full (so a
+    // range ending on a block boundary ends with an empty block). Reading many blocks per call
+    // gives the same blocks with far fewer calls.
     constexpr size_t kBlock = 4096;
-    unsigned char block[kBlock];
+    std::vector<unsigned char> buffer(64 * kBlock);
     uint32_t sum = 0;
-    size_t got;
-    do {
-        got = file.Read(block, kBlock);
-        size_t words = got / 4;
-        // Word j (1-based) counts while remaining - 4j > 4, so only a leading run of the block.
-        size_t counted = 0;
-        if (remaining > 4) counted = static_cast<size_t>(std::min<int64_t>((remaining - 5) / 4, words));
-        for (size_t j = 0; j < counted; ++j) sum += GetU32(block + 4 * j);
-        remaining -= static_cast<int64_t>(4 * words);
-        if (remaining > 4) sum += kChecksumNotCompared;
-    } while (got == kBlock);
+    bool blockWasFull = true;
+    while (blockWasFull) {
+        size_t got = file.Read(buffer.data(), buffer.size());
+        size_t at = 0;
+        do {
+            size_t blockSize = std::min(kBlock, got - at);
+            size_t words = blockSize / 4;
+            // Word j (1-based) counts while remaining - 4j > 4, so only a leading run of the block.
+            size_t counted = 0;
+            if (remaining > 4) counted = static_cast<size_t>(std::min<int64_t>((remaining - 5) / 4, words));
+            sum += SumWords(buffer.data() + at, counted);
+            remaining -= static_cast<int64_t>(4 * words);
+            if (remaining > 4) sum += kChecksumNotCompared;
+            at += blockSize;
+            blockWasFull = blockSize == kBlock;
+        } while (blockWasFull && at < got);
+    }
     return sum;
 }
 

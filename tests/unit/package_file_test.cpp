@@ -164,6 +164,14 @@ TEST(PackageChecksum, ExecutableSkipsItsStubAndStopsAtTheEndMarker) {
     EXPECT_EQ(PackageChecksum(folder.Write("nomarker.exe", image), 74), words - (512 / 4) + stubWords);
 }
 
+TEST(PackageChecksum, ReadsOnWhileBlocksComeBackFull) {
+    // An end marker beyond the file leaves range ahead at the physical end, so every block
+    // read adds 1234, including the empty read after a last block that was full.
+    ScratchFolder folder;
+    EXPECT_EQ(PackageChecksum(folder.Write("full.exe", StubImage(512 + 8192, 20000)), 74), 3u * 1234u);
+    EXPECT_EQ(PackageChecksum(folder.Write("part.exe", StubImage(512 + 7680, 20000)), 74), 2u * 1234u);
+}
+
 TEST(PackageChecksum, SizeLimitOfFiftyMebibytes) {
     ScratchFolder folder;
     auto sparse = [&](const std::string& name, int64_t size) {
