@@ -2,7 +2,8 @@
 # wine_up starts them, wine_down (installed as an EXIT trap) stops everything it started.
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export WINEPREFIX="$root/build/wineprefix"
+# VELLUM_WINEPREFIX lets parallel work use a prefix of its own.
+export WINEPREFIX="${VELLUM_WINEPREFIX:-$root/build/wineprefix}"
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
