@@ -7,7 +7,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 packages=(cmake g++ ninja-build python3 zlib1g-dev libgtest-dev googletest
           g++-mingw-w64-i686 libz-mingw-w64-dev
-          wine wine32:i386 xvfb xauth x11-apps imagemagick)
+          wine wine32:i386 xvfb xauth x11-apps imagemagick procps)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -46,11 +46,20 @@ wine_up() {
   # Start Wine's background services now, detached from any pipe: started later by a test,
   # they would inherit its output pipe and keep the reader waiting after the test ends.
   wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+  # Keep one idle Windows process for the whole run: Wine's desktop process ends a few seconds
+  # after the last one and every later program would pay for starting it again.
+  (sleep 100000 | wine cmd.exe >/dev/null 2>&1) &
+  keepalive_pid=$!
   trap wine_down EXIT
 }
 
 wine_down() {
   wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${keepalive_pid:-}" ]; then
+    pkill -P "$keepalive_pid" 2>/dev/null || true
+    wait "$keepalive_pid" 2>/dev/null || true
+    keepalive_pid=""
+  fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true

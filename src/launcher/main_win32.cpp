@@ -1,10 +1,15 @@
-// Program entry of the launcher: for now it opens its own package and traces what it found.
+// Program entry of the launcher: start banners, the own package, the run mode, end banners.
 #include <windows.h>
 
+#include "foundation/command_line_win32.h"
+#include "foundation/debug_log_win32.h"
 #include "foundation/debug_output_win32.h"
 #include "foundation/module_path_win32.h"
+#include "foundation/text_utils.h"
+#include "foundation/version_info_win32.h"
+#include "launcher/launcher_state_win32.h"
+#include "launcher/stub_win_win32.h"
 #include "package/package_description.h"
-#include "package/tgfileinfo.h"
 
 // The launcher never prints an exception's type on termination; replacing the library's
 // verbose handler keeps its name demangler (some 46 KB) out of the image.
@@ -14,10 +19,74 @@ void __verbose_terminate_handler() {
 }
 }  // namespace __gnu_cxx
 
+namespace {
+
+// Libraries the launcher and its boxes rely on, loaded up front without error boxes and kept
+// for the whole run.
+class PreloadedLibraries {
+public:
+    PreloadedLibraries() {
+        for (const char* name : {"shell32.dll", "USP10.dll", "MSLS31.dll", "RICHED32.DLL"}) {
+            UINT previous = SetErrorMode(SEM_NOOPENFILEERRORBOX);
+            modules_[count_++] = LoadLibraryA(name);
+            SetErrorMode(previous);
+        }
+    }
+    ~PreloadedLibraries() {
+        for (int i = 0; i < count_; ++i)
+            if (modules_[i]) FreeLibrary(modules_[i]);
+    }
+
+private:
+    HMODULE modules_[4] = {};
+    int count_ = 0;
+};
+
+PreloadedLibraries preloaded;
+
+std::string FolderOfPath(const std::string& path) {
+    size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+void OpenOwnPackage(LauncherState& launcher) {
+    launcher.OwnPath = OwnExePath();
+    launcher.OwnName = launcher.OwnPath.substr(FolderOfPath(launcher.OwnPath).size());
+    launcher.OwnFolder = FolderOfPath(launcher.OwnPath);
+    launcher.OwnPackage = TGFileInfo::Create(launcher.OwnPath);
+    RunModeInput& input = launcher.ModeInput;
+    input.AgentFlag = launcher.OwnPackage.IsUpdateAgent();
+    input.CopyToTempFirst = launcher.OwnPackage.CopyToTempFirst();
+    input.OwnName = launcher.OwnName;
+    input.AgentFileName = launcher.OwnPackage.AgentFileName();
+    input.SpanLevel = GetSwitchInt("/SpanCdLvl=", 1);
+    launcher.Mode = DecideRunMode(input);
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    std::string path = OwnExePath();
-    TGFileInfo own = TGFileInfo::Create(path);
-    TraceLine(" Own package: " + path);
-    for (const std::string& line : DescribePackage(own, path)) TraceLine(" " + line);
-    return 0;
+    LauncherState& launcher = Launcher();
+    const std::string commandLine = RawCommandLine();
+    TraceLine(" ==== STUB START ====> " + commandLine + "<");
+
+    OpenOwnPackage(launcher);
+    for (const std::string& line : DescribePackage(launcher.OwnPackage)) TraceLine(" " + line);
+    SetRunLogSwitch(launcher.AgentFlag() && launcher.OwnPackage.AgentRunLog());
+    if (launcher.Mode == RunMode::XCopy) SetLogIndent(" X ");
+    LogLine("");
+    LogLine("");
+    LogLine("=== START === " + launcher.OwnPath);
+    LogLine("CommandLine=" + commandLine);
+    LogLine("Agent Version=" + GetExeVersion("", 1, 4));
+    TraceLine(" ==== ThisIs_AutoUpdateProg=" + BoolText(launcher.AgentFlag()));
+
+    DoRunStubWin();
+
+    launcher.OwnPackage = TGFileInfo();
+    TraceLine(" ==== STUB END ====> " + commandLine + "<");
+    DebugWrite("");
+    LogLine("=== EXIT === " + launcher.OwnPath);
+    LogLine("");
+    return static_cast<int>(launcher.ExitCode);
 }

@@ -4,7 +4,6 @@
 
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
-#include "package/package_file.h"
 #include "package/tgfileinfo.h"
 
 std::string HexNumber(uint32_t value) {
@@ -59,7 +58,7 @@ std::string Printable(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> DescribePackage(const TGFileInfo& info, const std::string& path) {
+std::vector<std::string> DescribePackage(const TGFileInfo& info) {
     std::vector<std::string> lines;
     for (const std::string& field : DescribeTrailer(info.Trailer())) lines.push_back("Trailer " + field);
     if (!info.HasSignature()) {
@@ -73,9 +72,6 @@ std::vector<std::string> DescribePackage(const TGFileInfo& info, const std::stri
     lines.push_back("LanguageTable sections=" + IntText(SUB::ItemCount(table)) + " (" + Printable(languages) + ")");
     lines.push_back("AgentRecord=" + Printable(info.AgentRecord()));
     lines.push_back("DownloadRecord=" + Printable(info.DownloadRecord()));
-    uint32_t computed = PackageChecksum(path, info.Trailer().TrailerLength);
-    lines.push_back("Checksum computed=" + HexNumber(computed) + " stored=" + HexNumber(info.Trailer().StoredChecksum) +
-                    (ChecksumPasses(computed, info.Trailer().StoredChecksum) ? " (passes)" : " (FAILS)"));
     return lines;
 }
 

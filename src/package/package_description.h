@@ -16,5 +16,5 @@ std::vector<std::string> DescribeTrailer(const PackageTrailer& trailer);
 std::string OptionNames(uint8_t options);
 // Control characters shown as \xNN so that any text prints on one line.
 std::string Printable(const std::string& text);
-// What the launcher traces about a package file: trailer fields, header blocks, checksum.
-std::vector<std::string> DescribePackage(const TGFileInfo& info, const std::string& path);
+// What the launcher traces about its package: trailer fields and header blocks.
+std::vector<std::string> DescribePackage(const TGFileInfo& info);

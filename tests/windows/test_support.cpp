@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -61,16 +62,64 @@ ProcessResult RunAndCapture(const std::string& program, const std::string& argum
     result.Started = true;
     result.ProcessId = info.dwProcessId;
 
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(readEnd.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) result.Output.append(buffer, got);
-    if (WaitForSingleObject(process.Get(), timeoutMs) != WAIT_OBJECT_0) {
-        TerminateProcess(process.Get(), 99);
-        result.ExitCode = 99;
-        return result;
+    // Read until the program ends, then what is left. Programs it starts may inherit the pipe
+    // and keep it open, so the end of the pipe is never waited for.
+    auto drain = [&] {
+        DWORD available = 0;
+        char buffer[4096];
+        while (PeekNamedPipe(readEnd.Get(), nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+            DWORD got = 0;
+            if (!ReadFile(readEnd.Get(), buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr) || got == 0)
+                break;
+            result.Output.append(buffer, got);
+        }
+    };
+    DWORD start = GetTickCount();
+    while (WaitForSingleObject(process.Get(), 20) == WAIT_TIMEOUT) {
+        drain();
+        if (GetTickCount() - start > timeoutMs) {
+            TerminateProcess(process.Get(), 99);
+            result.ExitCode = 99;
+            return result;
+        }
     }
+    drain();
     DWORD code = 0;
     GetExitCodeProcess(process.Get(), &code);
     result.ExitCode = code;
     return result;
+}
+
+#include <gtest/gtest.h>
+
+#include "foundation/binary_file.h"
+#include "package/package_writer.h"
+
+void WriteLauncherWithPackage(PackageLayout layout, const std::string& path) {
+    ASSERT_TRUE(ReadWholeFile(LauncherPath(), layout.Stub));
+    ASSERT_EQ(WritePackage(layout, path), "");
+}
+
+bool FileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string FileText(const std::string& path) {
+    std::string text;
+    ReadWholeFile(path, text);
+    return text;
+}
+
+void TerminateWindowOwners(const std::string& className) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        HWND window = FindWindowA(className.c_str(), nullptr);
+        if (!window) return;
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        UniqueHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
+        if (process.Valid()) {
+            TerminateProcess(process.Get(), 1);
+            WaitForSingleObject(process.Get(), 5000);
+        }
+    }
 }

@@ -27,3 +27,14 @@ struct ProcessResult {
 };
 // Starts the program with its standard output on a pipe and waits for it to end.
 ProcessResult RunAndCapture(const std::string& program, const std::string& arguments, uint32_t timeoutMs = 60000);
+
+struct PackageLayout;
+// Writes the real launcher with the package of `layout` appended (its stub is replaced by
+// launcher.exe) to path.
+void WriteLauncherWithPackage(PackageLayout layout, const std::string& path);
+// Whether a file exists at path.
+bool FileExists(const std::string& path);
+// The whole text of a file ("" when missing).
+std::string FileText(const std::string& path);
+// Ends every process that owns a top-level window of the class (cleanup after a failed test).
+void TerminateWindowOwners(const std::string& className);

@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+
+// Starts a command line as a new process with the given show command (SW_HIDE, ...); the
+// process runs on its own. False when it could not be started.
+bool StartProcess(const std::string& commandLine, int showCommand);

@@ -1,0 +1,166 @@
+#include "launcher/main_window_win32.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "foundation/command_line_win32.h"
+#include "foundation/debug_log_win32.h"
+#include "foundation/debug_output_win32.h"
+#include "foundation/folder_tree_win32.h"
+#include "foundation/system_info_win32.h"
+#include "launcher/launcher_state_win32.h"
+#include "package/work_folder_win32.h"
+#include "transfer/download_abort.h"
+#include "update/agent_messages.h"
+#include "update/agent_state.h"
+#include "update/ini_store_win32.h"
+
+namespace {
+
+constexpr UINT_PTR kTimerId = 1;
+constexpr UINT kTimerPeriodMs = 1000;
+constexpr int kWindowWidth = 492;
+constexpr int kWindowHeight = 110;
+constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+const char kDefaultCaption[] = "Vellum Installation Suite";
+
+class TickHost : public AgentTickHost {
+public:
+    void PostQuit() override { PostQuitMessage(0); }
+    void Trace(const std::string& text) override { TraceLine(text); }
+};
+
+// One agent tick: what runs every second in the agent's work copy.
+void AgentTick() {
+    AgentState& state = ProcessAgentState();
+    if (state.TickGuard) return;
+    state.TickGuard = true;
+    TickHost host;
+    RunAgentTickCounting(state, host);
+    state.Activity = kAgentIdle;
+    state.TickGuard = false;
+}
+
+// The setup run's tick: it runs once.
+void SetupTick(HWND window) {
+    KillTimer(window, kTimerId);
+    PostQuitMessage(0);
+}
+
+LRESULT AgentRequest(WPARAM type, LPARAM value) {
+    LauncherState& launcher = Launcher();
+    WinIniStore store;
+    AgentSettings settings(store, AgentFilesFor(launcher.OwnFolder, launcher.OwnPackage));
+    return DispatchAgentMessage(static_cast<uint32_t>(type), static_cast<uint32_t>(value), ProcessAgentState(),
+                                ProcessOverrides(), settings);
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        SetTimer(window, kTimerId, kTimerPeriodMs, nullptr);
+        break;
+    case WM_TIMER:
+        if (Launcher().AgentFlag()) AgentTick();
+        else SetupTick(window);
+        break;
+    case WM_CLOSE:
+        if (!CloseMainWindow()) return 0;
+        break;
+    case WM_DESTROY:
+        DebugWrite("- wm_Destroy -");
+        DestroyMainWindow();
+        break;
+    case WM_QUIT:
+        DebugWrite("- wm_Quit -");
+        DestroyMainWindow();
+        break;
+    case wm_ShutDown:
+        ProcessAgentState().LifeCountdown = static_cast<int32_t>(wParam);
+        break;
+    case wm_LocalMsg:
+        Launcher().ListenerWindow = reinterpret_cast<HWND>(wParam);
+        Launcher().ListenerMessage = static_cast<UINT>(lParam);
+        NotifyListener(kNoticeMainWindow, reinterpret_cast<LPARAM>(window));
+        NotifyListener(kNoticeAgentMessage, wm_AgentMsg);
+        break;
+    case wm_AgentMsg:
+        return AgentRequest(wParam, lParam);
+    default:
+        if (message != 0 && message == AutoPlayCancelMessage()) return 1;
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Registers the main window class for the life of the loop.
+class MainWindowClass {
+public:
+    MainWindowClass(HINSTANCE instance, const std::string& name) : instance_(instance), name_(name) {
+        WNDCLASSA windowClass{};
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpfnWndProc = MainWindowProc;
+        windowClass.hInstance = instance;
+        windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        windowClass.hIcon = LoadIconA(instance, "MainIcon");
+        windowClass.lpszClassName = name_.c_str();
+        registered_ = RegisterClassA(&windowClass) != 0;
+    }
+    ~MainWindowClass() {
+        if (registered_) UnregisterClassA(name_.c_str(), instance_);
+    }
+    MainWindowClass(const MainWindowClass&) = delete;
+    MainWindowClass& operator=(const MainWindowClass&) = delete;
+
+private:
+    HINSTANCE instance_;
+    std::string name_;
+    bool registered_ = false;
+};
+
+}  // namespace
+
+void RunMainWindow() {
+    LauncherState& launcher = Launcher();
+    int64_t sleep = GetSwitchInt("/SleepX=", -1);
+    if (sleep >= 0) ProcessAgentState().AutoUpdateTimerCount = -sleep;
+
+    InitCommonControls();
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    MainWindowClass windowClass(instance, launcher.WindowClass);
+    int left = 0, top = 0;
+    CenterInWorkArea(kWindowWidth, kWindowHeight, left, top);
+    launcher.MainWindow = CreateWindowExA(0, launcher.WindowClass.c_str(), kDefaultCaption, kWindowStyle, left, top,
+                                          kWindowWidth, kWindowHeight, nullptr, nullptr, instance, nullptr);
+    if (launcher.MainWindow) {
+        ShowWindow(launcher.MainWindow, SW_HIDE);
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+            if (launcher.QuitFlag) break;
+        }
+    }
+    if (launcher.MainWindow) KillTimer(launcher.MainWindow, kTimerId);
+    SetDownloadAbort(true);
+    NotifyListener(kNoticeLoopEnded, 0);
+}
+
+bool CloseMainWindow() {
+    LogLine(".. CloseMainWindow() - Start");
+    bool alreadyRequested = DownloadAbortRequested();
+    if (!alreadyRequested) SetDownloadAbort(true);
+    LogLine(".. CloseMainWindow() - End");
+    return alreadyRequested;
+}
+
+void DestroyMainWindow() {
+    LogLine(".. DestroyMainWindow() - Start");
+    SetDownloadAbort(true);
+    // Only a folder this process made is ours to remove; making one just to delete it could
+    // take another run's files with it.
+    if (WorkFolderMade()) DeleteFolderTree(WorkFolder(), true);
+    PostQuitMessage(0);
+    Launcher().QuitFlag = true;
+    LogLine(".. DestroyMainWindow() - End");
+}

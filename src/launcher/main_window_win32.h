@@ -1,0 +1,11 @@
+// The launcher's one top-level window: hidden message sink of the agent, progress window of
+// a setup run. Its one-second timer starts the work.
+#pragma once
+
+// Registers the class, creates the window, runs the message loop until it ends, tears down.
+void RunMainWindow();
+// First close request: only asks running transfers to stop. Returns whether the abort flag was
+// already set, in which case the window may be destroyed.
+bool CloseMainWindow();
+// Ends the run: abort flag, work folder removed, quit message posted, quit flag set.
+void DestroyMainWindow();

@@ -1,0 +1,13 @@
+#include "transfer/download_abort.h"
+
+namespace {
+bool abortRequested = false;
+}
+
+bool DownloadAbortRequested() {
+    return abortRequested;
+}
+
+void SetDownloadAbort(bool requested) {
+    abortRequested = requested;
+}

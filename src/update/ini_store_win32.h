@@ -1,0 +1,11 @@
+#pragma once
+#include "update/ini_store.h"
+
+// The real INI files, through the system's profile functions.
+class WinIniStore : public IniStore {
+public:
+    std::string Read(const std::string& path, const std::string& section, const std::string& key,
+                     const std::string& def) override;
+    bool Write(const std::string& path, const std::string& section, const std::string& key,
+               const std::string& value) override;
+};
