@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "atom_piece_viewer.h"
+#include "message_window.h"
 #include "foundation/binary_file.h"
 #include "foundation/text_utils.h"
 #include "test_support.h"
@@ -29,7 +29,7 @@ std::string Unique(const std::string& text) {
 }
 
 TEST(DebugOutputTest, LongLineReachesTheViewerInPieces) {
-    AtomPieceViewer viewer;
+    DebugViewer viewer;
     ASSERT_TRUE(viewer.Running());
     std::string line = Unique("long line ");
     for (char c = 'a'; line.size() < 300; c = c == 'z' ? 'a' : static_cast<char>(c + 1)) line += c;
@@ -38,10 +38,10 @@ TEST(DebugOutputTest, LongLineReachesTheViewerInPieces) {
     DebugWrite(line);
 
     // The send is synchronous, so every piece has arrived when DebugWrite returns.
-    const std::vector<AtomPieceViewer::Piece> pieces = viewer.Pieces();
+    const std::vector<DebugViewer::Piece> pieces = viewer.Pieces();
     ASSERT_EQ(pieces.size(), 3u);
     std::string joined;
-    for (const AtomPieceViewer::Piece& piece : pieces) {
+    for (const DebugViewer::Piece& piece : pieces) {
         EXPECT_EQ(piece.Sender, 1u);
         EXPECT_LE(piece.Text.size(), 128u);
         EXPECT_FALSE(piece.Text.empty());
@@ -53,7 +53,7 @@ TEST(DebugOutputTest, LongLineReachesTheViewerInPieces) {
 }
 
 TEST(DebugOutputTest, ShortLinesTraceLinesAndExceptions) {
-    AtomPieceViewer viewer;
+    DebugViewer viewer;
     ASSERT_TRUE(viewer.Running());
 
     DebugWrite("");
@@ -86,7 +86,7 @@ TEST(DebugOutputTest, WithoutViewerNothingIsLeftBehind) {
 }
 
 TEST(DebugOutputTest, LinesFromTwoThreadsStayWhole) {
-    AtomPieceViewer viewer;
+    DebugViewer viewer;
     ASSERT_TRUE(viewer.Running());
     // 200-character lines take two pieces each; the lock keeps a line's pieces together.
     auto writer = [](char fill) {
@@ -97,7 +97,7 @@ TEST(DebugOutputTest, LinesFromTwoThreadsStayWhole) {
     first.join();
     second.join();
 
-    const std::vector<AtomPieceViewer::Piece> pieces = viewer.Pieces();
+    const std::vector<DebugViewer::Piece> pieces = viewer.Pieces();
     ASSERT_EQ(pieces.size(), 160u);
     int lines[2] = {0, 0};
     for (size_t i = 0; i < pieces.size(); i += 2) {
@@ -113,9 +113,9 @@ TEST(DebugOutputTest, LinesFromTwoThreadsStayWhole) {
 }
 
 TEST(DebugOutputTest, ChannelModes) {
-    AtomPieceViewer viewer;
+    DebugViewer viewer;
     ASSERT_TRUE(viewer.Running());
-    TempFolder folder;
+    TestFolder folder;
     const std::string file = folder.File("_vdebug.txt");
 
     // Mode 1: the file only, with every line end made CR LF.
@@ -142,7 +142,7 @@ TEST(DebugOutputTest, ChannelModes) {
 }
 
 TEST(DebugOutputTest, AppendKeepsWhatIsThere) {
-    TempFolder folder;
+    TestFolder folder;
     const std::string file = folder.File("append.txt");
     EXPECT_TRUE(AppendToFile(file, "abc"));
     // Another reader and writer may hold the file open meanwhile.

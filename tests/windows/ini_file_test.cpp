@@ -18,7 +18,7 @@ std::string Contents(const std::string& path) {
 }
 
 TEST(IniFileTest, WriteThenRead) {
-    TempFolder folder;
+    TestFolder folder;
     const std::string ini = folder.File("settings.ini");
     EXPECT_TRUE(WriteIniString(ini, "AutoUpdate", "URL", "http://127.0.0.1/upd.ini"));
     EXPECT_TRUE(WriteIniInt(ini, "AutoUpdate", "ProbeSecondsInterval", 86400));
@@ -41,7 +41,7 @@ TEST(IniFileTest, WriteThenRead) {
 }
 
 TEST(IniFileTest, DefaultsForWhatIsNotThere) {
-    TempFolder folder;
+    TestFolder folder;
     const std::string ini = folder.File("defaults.ini");
     ASSERT_TRUE(WriteIniString(ini, "S", "Text", "abc"));
     ASSERT_TRUE(WriteIniString(ini, "S", "Number", "12abc"));
@@ -61,14 +61,14 @@ TEST(IniFileTest, DefaultsForWhatIsNotThere) {
 }
 
 TEST(IniFileTest, LongValuesAreCutAt10240Characters) {
-    TempFolder folder;
+    TestFolder folder;
     const std::string ini = folder.File("long.ini");
     ASSERT_TRUE(WriteIniString(ini, "S", "Long", std::string(12000, 'x')));
     EXPECT_EQ(ReadIniString(ini, "S", "Long", "def"), std::string(10240, 'x'));
 }
 
 TEST(IniFileTest, WriteFailsWhereNoFileCanBe) {
-    TempFolder folder;
+    TestFolder folder;
     EXPECT_FALSE(WriteIniString(folder.File("no\\such\\folder.ini"), "S", "K", "v"));
     EXPECT_FALSE(WriteIniInt(folder.File("no\\such\\folder.ini"), "S", "K", 1));
 }

@@ -35,7 +35,7 @@ protected:
     bool WaitForCopyWindow() const { return WaitUntil([&] { return CopyWindow() != nullptr; }); }
     bool WaitForCopyGone() const { return WaitUntil([&] { return CopyWindow() == nullptr; }); }
 
-    TempFolder folder;
+    TestFolder folder;
     DebugViewer viewer;
 };
 

@@ -42,7 +42,7 @@ void AppendBytes(const std::string& path, size_t count) {
 }  // namespace
 
 TEST(LauncherOwnPackage, FindsItsPackageAndStillDoesWithDataAppended) {
-    TempFolder folder;
+    TestFolder folder;
     std::string setup = folder.File("setup.exe");
     ASSERT_EQ(WritePackage(SampleLayout(), setup), "");
 
@@ -71,7 +71,7 @@ TEST(LauncherOwnPackage, BareLauncherReportsNoPackage) {
 }
 
 TEST(RequiredSpace, FollowsTheClusterSizeOfTheDrive) {
-    TempFolder folder;
+    TestFolder folder;
     PackageLayout layout = SampleLayout();
     std::string setup = folder.File("setup.exe");
     ASSERT_EQ(WritePackage(layout, setup), "");

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string MakeSetup(const TempFolder& folder, uint8_t options) {
+std::string MakeSetup(const TestFolder& folder, uint8_t options) {
     PackageLayout layout;
     layout.Options = options;
     layout.Files.push_back({"readme.txt", "", "setup package", 0, false, ""});
@@ -22,7 +22,7 @@ std::string MakeSetup(const TempFolder& folder, uint8_t options) {
 }  // namespace
 
 TEST(LauncherSetupRun, BannersReachTheViewerAndTheRunEnds) {
-    TempFolder folder;
+    TestFolder folder;
     DebugViewer viewer;
     std::string setup = MakeSetup(folder, 0);
     ProcessResult run = RunAndCapture(setup, "/x=1");
@@ -38,7 +38,7 @@ TEST(LauncherSetupRun, BannersReachTheViewerAndTheRunEnds) {
 }
 
 TEST(LauncherSetupRun, CopyToTempFirstRelaunchesAYCopyThatDeletesItself) {
-    TempFolder folder;
+    TestFolder folder;
     DebugViewer viewer;
     std::string setup = MakeSetup(folder, kOptCopyToTempFirst);
     ProcessResult run = RunAndCapture(setup, "/custom=1");
@@ -57,7 +57,7 @@ TEST(LauncherSetupRun, CopyToTempFirstRelaunchesAYCopyThatDeletesItself) {
 }
 
 TEST(LauncherSetupRun, SpanLevelThreeNeitherRelaunchesNorDeletes) {
-    TempFolder folder;
+    TestFolder folder;
     DebugViewer viewer;
     std::string setup = MakeSetup(folder, kOptCopyToTempFirst);
     ProcessResult run = RunAndCapture(setup, "/SpanCdLvl=3");

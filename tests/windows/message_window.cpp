@@ -42,18 +42,30 @@ void MessageWindow::Run() {
 
 DebugViewer::DebugViewer()
     : message_(RegisterWindowMessageA(".V_DebugMsg.")),
-      window_(".VDebug.", [this](HWND, UINT message, WPARAM, LPARAM lParam) {
+      window_(".VDebug.", [this](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
           if (message != message_) return false;
           char piece[1024] = {};
           UINT length = GlobalGetAtomNameA(static_cast<ATOM>(lParam), piece, sizeof piece);
           std::lock_guard<std::mutex> lock(mutex_);
-          text_.append(piece, length);
+          pieces_.push_back({wParam, std::string(piece, length)});
           return true;
       }) {}
 
+std::vector<DebugViewer::Piece> DebugViewer::Pieces() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pieces_;
+}
+
 std::string DebugViewer::Text() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return text_;
+    std::string text;
+    for (const Piece& piece : pieces_) text += piece.Text;
+    return text;
+}
+
+void DebugViewer::Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pieces_.clear();
 }
 
 bool DebugViewer::WaitFor(const std::string& part, DWORD timeoutMs) const {

@@ -35,8 +35,16 @@ private:
 // from the global atom named in the ".V_DebugMsg." message.
 class DebugViewer {
 public:
+    struct Piece {
+        WPARAM Sender;
+        std::string Text;
+    };
     DebugViewer();
+    bool Running() const { return window_.Handle() != nullptr; }
+    // Every piece received so far, and all of them joined.
+    std::vector<Piece> Pieces() const;
     std::string Text() const;
+    void Clear();
     // Waits until the text holds `part` (true) or the time is up (false).
     bool WaitFor(const std::string& part, DWORD timeoutMs = 15000) const;
     // Number of times `part` occurs in the text so far.
@@ -44,7 +52,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::string text_;
+    std::vector<Piece> pieces_;
     UINT message_;
     MessageWindow window_;
 };

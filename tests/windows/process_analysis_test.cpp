@@ -38,7 +38,7 @@ std::unique_ptr<TAnalizer> Analyse(uint32_t processId) {
 
 // A copy of the test program under its own name in a fresh folder, started in a mode.
 struct Helper {
-    TempFolder folder;
+    TestFolder folder;
     std::string path;
     ChildProcess child;
 

@@ -145,7 +145,7 @@ TEST(RunningProgramsTest, ListsTheTestProgramOnceWithItsProcessId) {
 }
 
 TEST(RunningProgramsTest, ListsAHelperProcessInEnumerationOrder) {
-    TempFolder folder;
+    TestFolder folder;
     const std::string path = folder.File("vellum listed helper.exe");
     ASSERT_TRUE(CopyTestProgram(path));
     ChildProcess child;

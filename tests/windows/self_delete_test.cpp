@@ -46,7 +46,7 @@ void RunSelfDeleting(const std::string& exe, const std::string& folder, bool rem
 }  // namespace
 
 TEST(DeleteMySelfTest, RemovesTheEndedExecutableAndKeepsItsFolder) {
-    TempFolder folder;
+    TestFolder folder;
     const std::string exe = folder.File("self deleting copy.exe");
     const std::string other = folder.File("stays.txt");
     ASSERT_TRUE(CopyTestProgram(exe));
@@ -67,7 +67,7 @@ TEST(DeleteMySelfTest, RemovesTheEndedExecutableAndKeepsItsFolder) {
 }
 
 TEST(DeleteMySelfTest, WithFolderRemovalTheEmptiedFolderGoesToo) {
-    TempFolder parent;
+    TestFolder parent;
     const std::string folder = parent.Path() + "\\launcher folder";
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     const std::string exe = folder + "\\X_setup copy.exe";
@@ -82,7 +82,7 @@ TEST(DeleteMySelfTest, WithFolderRemovalTheEmptiedFolderGoesToo) {
 }
 
 TEST(DeleteMySelfTest, WithShortNamesTheUnquotedBatchWorksToo) {
-    TempFolder parent;
+    TestFolder parent;
     const std::string folder = parent.Path() + "\\launcher long folder";
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     const std::string exe = folder + "\\X_setup long name.exe";

@@ -15,7 +15,7 @@ std::string LauncherPath() {
     return path;
 }
 
-TempFolder::TempFolder() {
+TestFolder::TestFolder() {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);
     static int counter = 0;
@@ -23,7 +23,7 @@ TempFolder::TempFolder() {
     CreateDirectoryA(path_.c_str(), nullptr);
 }
 
-TempFolder::~TempFolder() {
+TestFolder::~TestFolder() {
     WIN32_FIND_DATAA found;
     std::unique_ptr<void, decltype(&FindClose)> search(FindFirstFileA((path_ + "\\*").c_str(), &found), &FindClose);
     if (search.get() != INVALID_HANDLE_VALUE) {

@@ -6,12 +6,12 @@
 // Path of the freshly built launcher.exe, with backslashes.
 std::string LauncherPath();
 // A new empty folder below the temporary folder, removed with its files by the destructor.
-class TempFolder {
+class TestFolder {
 public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    TestFolder();
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "\\" + name; }
 

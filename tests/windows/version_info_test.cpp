@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "atom_piece_viewer.h"
+#include "message_window.h"
 #include "foundation/binary_file.h"
 #include "foundation/module_path_win32.h"
 #include "foundation/text_utils.h"
@@ -64,9 +64,9 @@ TEST(VersionInfoTest, SystemLibraries) {
 }
 
 TEST(VersionInfoTest, FileWithoutVersionResource) {
-    AtomPieceViewer viewer;
+    DebugViewer viewer;
     ASSERT_TRUE(viewer.Running());
-    TempFolder folder;
+    TestFolder folder;
     const std::string plain = folder.File("plain.exe");
     {
         OutputFile out(plain);
@@ -86,7 +86,7 @@ TEST(VersionInfoTest, FileWithoutVersionResource) {
 }
 
 TEST(VersionInfoTest, EmptyNameMeansThisProgram) {
-    AtomPieceViewer viewer;
+    DebugViewer viewer;
     ASSERT_TRUE(viewer.Running());
     // The test program carries no version resource; whatever it has, both reads agree.
     EXPECT_EQ(GetExeVersion(""), ResourceVersion(OwnExePath()));
