@@ -157,3 +157,16 @@ TEST_F(AgentTest, ASecondCopyFromTheSamePathOnlyLogs) {
     PostMessageA(first, kWmShutDown, 0, 0);
     EXPECT_TRUE(WaitForCopyGone());
 }
+
+TEST_F(AgentTest, FirstCloseOnlyAsksForAnAbortTheSecondEndsTheCopy) {
+    std::string agent = MakeAgent(false);
+    RunAndCapture(agent, "");
+    ASSERT_TRUE(WaitForCopyWindow());
+    HWND copy = CopyWindow();
+    PostMessageA(copy, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(viewer.WaitFor(" AutoUpdateTimerCount=-1")) << "the copy goes on ticking after the first close";
+    EXPECT_TRUE(IsWindow(copy)) << "one close request must not end the agent";
+    PostMessageA(copy, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitForCopyGone());
+    EXPECT_TRUE(viewer.WaitFor("- wm_Destroy -\r\n"));
+}
