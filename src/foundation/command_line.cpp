@@ -1,5 +1,6 @@
 #include "foundation/command_line.h"
 
+#include "foundation/path_utils.h"
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
 
@@ -7,11 +8,6 @@ namespace {
 
 // Separates the switches in the list that SwitchValue builds; it never occurs in a path.
 constexpr char kSwitchDelimiter = '\x01';
-
-std::string FileNamePart(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/:");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The text after position found (1-based) of a match of length size; a lone character
 // left over (typically the closing quote of the program path) counts as nothing.
@@ -23,7 +19,7 @@ std::string RemainderAfter(const std::string& text, int found, size_t size) {
 }  // namespace
 
 std::string CommandLineParamsOf(const std::string& commandLine, const std::string& launcherPath) {
-    const std::string name = FileNamePart(launcherPath);
+    const std::string name = FileNameOf(launcherPath);
     if (const int quoted = PosCI(name + "\"", commandLine); !name.empty() && quoted > 0)
         return Trim(RemainderAfter(commandLine, quoted, name.size() + 1));
     if (const int bare = PosCI(name, commandLine); bare > 0)

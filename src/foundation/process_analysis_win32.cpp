@@ -10,7 +10,7 @@
 #include "foundation/debug_output_win32.h"
 #include "foundation/message_pump_win32.h"
 #include "foundation/path_utils.h"
-#include "foundation/special_paths_win32.h"
+#include "foundation/system_folders_win32.h"
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
 #include "foundation/unique_handle_win32.h"

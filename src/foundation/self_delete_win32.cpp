@@ -6,7 +6,7 @@
 
 #include "foundation/module_path_win32.h"
 #include "foundation/self_delete.h"
-#include "foundation/special_paths_win32.h"
+#include "foundation/system_folders_win32.h"
 #include "foundation/unique_handle_win32.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "foundation/debug_log_win32.h"
 #include "foundation/debug_output_win32.h"
 #include "foundation/module_path_win32.h"
+#include "foundation/path_utils.h"
 #include "foundation/text_utils.h"
 #include "foundation/version_info_win32.h"
 #include "launcher/launcher_state_win32.h"
@@ -44,15 +45,10 @@ private:
 
 PreloadedLibraries preloaded;
 
-std::string FolderOfPath(const std::string& path) {
-    size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
 void OpenOwnPackage(LauncherState& launcher) {
     launcher.OwnPath = OwnExePath();
-    launcher.OwnName = launcher.OwnPath.substr(FolderOfPath(launcher.OwnPath).size());
-    launcher.OwnFolder = FolderOfPath(launcher.OwnPath);
+    launcher.OwnName = FileNameOf(launcher.OwnPath);
+    launcher.OwnFolder = FolderOf(launcher.OwnPath);
     launcher.OwnPackage = TGFileInfo::Create(launcher.OwnPath);
     RunModeInput& input = launcher.ModeInput;
     input.AgentFlag = launcher.OwnPackage.IsUpdateAgent();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/binary_file.h"
+#include "foundation/path_utils.h"
 #include "foundation/sub_list.h"
 #include "package/identity_token.h"
 #include "package/package_file.h"
@@ -50,11 +51,6 @@ std::string TokenField(const std::string& record, int field, bool descramble) {
 
 }  // namespace
 
-std::string FileNamePart(const std::string& path) {
-    size_t cut = path.find_last_of("\\/:");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 TGFileInfo TGFileInfo::Create(const std::string& path) {
     TGFileInfo info;
     InputFile file(path);
@@ -75,7 +71,7 @@ std::string TGFileInfo::UpdateLocation() const {
 }
 
 std::string TGFileInfo::UpdateDescriptionName() const {
-    return FileNamePart(SUB::Item(agentRecord_, kUpdateDescription, ""));
+    return FileNameOf(SUB::Item(agentRecord_, kUpdateDescription, ""));
 }
 
 std::string TGFileInfo::SettingsFileName() const {

@@ -52,6 +52,3 @@ private:
     std::string agentRecord_;
     std::string downloadRecord_;
 };
-
-// The part of a path or URL after its last "\", "/" or ":".
-std::string FileNamePart(const std::string& path);

@@ -4,7 +4,7 @@
 
 #include "foundation/folder_tree_win32.h"
 #include "foundation/module_path_win32.h"
-#include "foundation/special_paths_win32.h"
+#include "foundation/system_folders_win32.h"
 #include "foundation/unique_handle_win32.h"
 #include "package/work_folder.h"
 

@@ -10,7 +10,7 @@
 #include "child_process.h"
 #include "foundation/module_path_win32.h"
 #include "foundation/path_utils.h"
-#include "foundation/special_paths_win32.h"
+#include "foundation/system_folders_win32.h"
 #include "foundation/window_info_win32.h"
 
 namespace {
@@ -99,14 +99,14 @@ TEST(WindowInfoTest, LongCaptionIsCutTo1023Characters) {
     EXPECT_EQ(WindowCaption(window.Handle()), std::string(1023, 'c'));
 }
 
-TEST(SpecialPathsTest, OwnFolderHoldsTheRunningProgram) {
+TEST(SystemFoldersTest, OwnFolderHoldsTheRunningProgram) {
     const std::string own = OwnExePath();
     EXPECT_EQ(OwnFolder(true) + FileNameOf(own), own);
     EXPECT_EQ(OwnFolder(false) + "\\", OwnFolder(true));
     EXPECT_TRUE(IsFolder(OwnFolder(false)));
 }
 
-TEST(SpecialPathsTest, SystemFoldersExistAndComeWithOrWithoutSeparator) {
+TEST(SystemFoldersTest, SystemFoldersExistAndComeWithOrWithoutSeparator) {
     char temp[MAX_PATH];
     const DWORD length = GetTempPathA(MAX_PATH, temp);
     EXPECT_EQ(TempFolder(true), std::string(temp, length));
@@ -122,7 +122,7 @@ TEST(SpecialPathsTest, SystemFoldersExistAndComeWithOrWithoutSeparator) {
     EXPECT_EQ(SystemFolder(true).rfind(WindowsFolder(true), 0), 0u);
 }
 
-TEST(SpecialPathsTest, ShortPathOfAnExistingAndAMissingFile) {
+TEST(SystemFoldersTest, ShortPathOfAnExistingAndAMissingFile) {
     const std::string shortPath = ShortPathOf(OwnExePath());
     EXPECT_FALSE(shortPath.empty());
     EXPECT_EQ(ShortPathOf("C:\\nowhere\\missing file.exe"), "");

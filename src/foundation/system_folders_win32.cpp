@@ -1,4 +1,4 @@
-#include "foundation/special_paths_win32.h"
+#include "foundation/system_folders_win32.h"
 
 #include <windows.h>
 
