@@ -8,6 +8,8 @@
 #include "foundation/path_utils.h"
 #include "foundation/text_utils.h"
 #include "foundation/version_info_win32.h"
+#include "lang/language_ids.h"
+#include "lang/language_table.h"
 #include "launcher/launcher_state_win32.h"
 #include "launcher/stub_win_win32.h"
 #include "package/package_description.h"
@@ -66,6 +68,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::string commandLine = RawCommandLine();
     TraceLine(" ==== STUB START ====> " + commandLine + "<");
 
+    SetUserPrimaryLanguageId(PrimaryLanguageIdOf(GetThreadLocale()));
     OpenOwnPackage(launcher);
     for (const std::string& line : DescribePackage(launcher.OwnPackage)) TraceLine(" " + line);
     SetRunLogSwitch(launcher.AgentFlag() && launcher.OwnPackage.AgentRunLog());

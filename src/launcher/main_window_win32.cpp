@@ -130,7 +130,8 @@ void RunMainWindow() {
     MainWindowClass windowClass(instance, launcher.WindowClass);
     int left = 0, top = 0;
     CenterInWorkArea(kWindowWidth, kWindowHeight, left, top);
-    launcher.MainWindow = CreateWindowExA(0, launcher.WindowClass.c_str(), kDefaultCaption, kWindowStyle, left, top,
+    std::string caption = launcher.OwnPackage.GetLanguageText("s0", kDefaultCaption);
+    launcher.MainWindow = CreateWindowExA(0, launcher.WindowClass.c_str(), caption.c_str(), kWindowStyle, left, top,
                                           kWindowWidth, kWindowHeight, nullptr, nullptr, instance, nullptr);
     if (launcher.MainWindow) {
         ShowWindow(launcher.MainWindow, SW_HIDE);

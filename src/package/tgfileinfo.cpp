@@ -5,6 +5,8 @@
 #include "foundation/binary_file.h"
 #include "foundation/path_utils.h"
 #include "foundation/sub_list.h"
+#include "foundation/text_utils.h"
+#include "lang/language_table.h"
 #include "package/identity_token.h"
 #include "package/package_file.h"
 
@@ -113,4 +115,20 @@ std::string TGFileInfo::PackageSize() const {
 
 bool TGFileInfo::TokensMatch(const TGFileInfo& other) const {
     return DownloadIdentityToken(true) == other.DownloadIdentityToken(true);
+}
+
+std::string TGFileInfo::GetLanguageText(const std::string& key, const std::string& def) const {
+    return LanguageText(languageTable_, key, def);
+}
+
+int TGFileInfo::GetLanguageCharset() const {
+    return ParseInt(GetLanguageText("Charset", "0"), 0);
+}
+
+int TGFileInfo::GetLanguageFontSize() const {
+    return ParseInt(GetLanguageText("FontSize", "8"), 8);
+}
+
+std::string TGFileInfo::GetLanguageFontName() const {
+    return GetLanguageText("FontName", "Tahoma");
 }

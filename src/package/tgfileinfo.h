@@ -46,6 +46,12 @@ public:
     std::string PackageSize() const;
     bool TokensMatch(const TGFileInfo& other) const;
 
+    // Texts of the language table in the language chosen for the run, with built-in defaults.
+    std::string GetLanguageText(const std::string& key, const std::string& def) const;
+    int GetLanguageCharset() const;   // "Charset", 0 when missing or not a number
+    int GetLanguageFontSize() const;  // "FontSize", 8 likewise
+    std::string GetLanguageFontName() const;  // "FontName", "Tahoma" when missing
+
 private:
     PackageTrailer trailer_;
     std::string languageTable_;

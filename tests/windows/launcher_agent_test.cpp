@@ -26,6 +26,7 @@ protected:
         layout.IsUpdateAgent = 1;
         if (runLog) layout.Options = kOptAgentRunLog;
         layout.AgentRecord = "|http://127.0.0.1/updates|upd.ini|agent.exe|token|0|";
+        layout.LanguageTable = "\x02\x01" "English\x01s0=Sample Agent\x01\x02";
         layout.Files.push_back({"readme.txt", "", "agent package", 0, false, ""});
         std::string path = folder.File("agent.exe");
         WriteLauncherWithPackage(layout, path);
@@ -49,6 +50,9 @@ TEST_F(AgentTest, AgentFileStartsItsWorkCopyWhichLogsRunsAndDeletesItselfOnStop)
     ASSERT_TRUE(WaitForCopyWindow()) << viewer.Text();
     std::string copy = folder.File("X_agent.exe");
     EXPECT_TRUE(FileExists(copy));
+    char caption[64] = {};
+    GetWindowTextA(CopyWindow(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "Sample Agent") << "the caption is the package's text s0";
 
     // The banners of both processes reached the viewer.
     EXPECT_TRUE(viewer.WaitFor(std::to_string(start.ProcessId) + " ==== STUB START ====> "));
