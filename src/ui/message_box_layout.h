@@ -1,0 +1,60 @@
+// What the rich message box decides without touching a window: its buttons, default button,
+// keyboard choices, title line and sizes.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+constexpr char kDefaultButtonList[] = "|&OK|&Cancel|&Yes|&No|&Abort|&Retry|&Ignore|";
+constexpr char kBoxTitleList[] = "|Error|Attention|Confirm|";
+
+constexpr uint32_t kBoxRightAligned = 0x00080000;
+constexpr uint32_t kBoxRtlReading = 0x00100000;
+constexpr uint32_t kBoxNoClose = 0x10000000;
+constexpr uint32_t kBoxAlwaysAdded = 0x00052000;
+
+struct BoxButton {
+    std::string Caption;
+    int CommandId;
+};
+
+// The buttons of the flags' button set (low four bits), in slot order, captions from the list
+// (OK, Cancel, Yes, No, Abort, Retry, Ignore). An unknown set shows OK alone.
+std::vector<BoxButton> ButtonsForFlags(uint32_t flags, const std::string& buttonList);
+// Slot index taken modulo the count, negative indexes wrapping from the end.
+int WrapButtonIndex(int index, int count);
+// The default slot named by the flags (bits 8..11).
+int DefaultButtonIndex(uint32_t flags, int count);
+// The character after the first "&", or the first character; 0 for an empty caption.
+char HotLetter(const std::string& caption);
+// Alt + character: the first slot whose caption's second character is it (or its upper case);
+// -1 when none.
+int AltKeyChoice(const std::vector<BoxButton>& buttons, char typed);
+// A letter key: the last slot whose hot letter, upper-cased, is the key; -1 when none.
+int LetterKeyChoice(const std::vector<BoxButton>& buttons, char key);
+// The slot after (forward) or before the focused one, cyclically; focused -1 means none:
+// forward gives the first, backward the last.
+int NeighbourButton(int focused, int count, bool forward);
+
+// The text and flags that the entry points hand to the box. Selector 0 puts the title in
+// bold as a first line (upper-cased when it is one of the default titles); charsets 177 and
+// 178 read right to left; selector 2 greys the close box.
+std::string BoxTextForSelector(int selector, const std::string& text, const std::string& title);
+uint32_t BoxFlagsFor(int selector, int charset, uint32_t flags);
+
+// Width and height of the text control: each line piece counts w + 10 wide (at most 600 in
+// all) and (w div 600 + 1) lines high. `widthOf` measures a piece in pixels.
+struct TextSize {
+    int Width = 0;
+    int Height = 0;
+};
+TextSize MeasureBoxText(const std::string& plain, int lineHeight, const std::function<int(const std::string&)>& widthOf);
+
+// Outer size of the box for a control size and the system frame and caption metrics.
+TextSize BoxOuterSize(TextSize control, int frameWidth, int frameHeight, int captionHeight);
+// Where the control goes in a client area of W x H: x, y and its stretched height.
+struct ControlPlace {
+    int X = 0, Y = 0, Height = 0;
+};
+ControlPlace ControlPlaceIn(int clientWidth, int clientHeight, TextSize control);
