@@ -9,6 +9,7 @@
 #include "foundation/folder_tree_win32.h"
 #include "foundation/system_info_win32.h"
 #include "launcher/launcher_state_win32.h"
+#include "launcher/progress_window_win32.h"
 #include "package/work_folder_win32.h"
 #include "transfer/download_abort.h"
 #include "update/agent_messages.h"
@@ -58,8 +59,13 @@ LRESULT AgentRequest(WPARAM type, LPARAM value) {
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
+        LauncherControls() = CreateProgressControls(window, Launcher().OwnPackage.GetLanguageCharset());
+        InitialiseStatusFont();
         SetTimer(window, kTimerId, kTimerPeriodMs, nullptr);
         break;
+    case WM_PAINT:
+        PaintProgressWindow(window);
+        return 0;
     case WM_TIMER:
         if (Launcher().AgentFlag()) AgentTick();
         else SetupTick(window);
@@ -143,6 +149,7 @@ void RunMainWindow() {
         }
     }
     if (launcher.MainWindow) KillTimer(launcher.MainWindow, kTimerId);
+    ReleaseStatusFont();
     SetDownloadAbort(true);
     NotifyListener(kNoticeLoopEnded, 0);
 }
