@@ -12,6 +12,7 @@
 #include "launcher/progress_window_win32.h"
 #include "package/work_folder_win32.h"
 #include "transfer/download_abort.h"
+#include "ui/rich_message_box_win32.h"
 #include "update/agent_messages.h"
 #include "update/agent_state.h"
 #include "update/ini_store_win32.h"
@@ -139,6 +140,8 @@ void RunMainWindow() {
     std::string caption = launcher.OwnPackage.GetLanguageText("s0", kDefaultCaption);
     launcher.MainWindow = CreateWindowExA(0, launcher.WindowClass.c_str(), caption.c_str(), kWindowStyle, left, top,
                                           kWindowWidth, kWindowHeight, nullptr, nullptr, instance, nullptr);
+    const TGFileInfo& package = launcher.OwnPackage;
+    SetMessageBoxFont(package.GetLanguageFontName(), package.GetLanguageFontSize(), package.GetLanguageCharset());
     if (launcher.MainWindow) {
         ShowWindow(launcher.MainWindow, SW_HIDE);
         MSG message;
