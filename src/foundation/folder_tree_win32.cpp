@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "foundation/file_presence_win32.h"
+
 #include <memory>
 #include <vector>
 
@@ -15,11 +17,6 @@ using UniqueFind = std::unique_ptr<void, FindCloser>;
 std::string FolderPart(const std::string& mask) {
     size_t cut = mask.find_last_of("\\/");
     return cut == std::string::npos ? std::string() : mask.substr(0, cut + 1);
-}
-
-bool FolderExists(const std::string& folder) {
-    DWORD attributes = GetFileAttributesA(folder.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Names in folder matching "*.*" that are (or are not) folders.

@@ -13,7 +13,9 @@
 #include "foundation/system_folders_win32.h"
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
+#include "foundation/file_presence_win32.h"
 #include "foundation/unique_handle_win32.h"
+#include "foundation/unique_module_win32.h"
 #include "foundation/window_info_win32.h"
 #include "update/process_viewer_win32.h"
 
@@ -24,27 +26,6 @@ constexpr const char* kNoName = "*X*";
 constexpr const char* kNoShortName = "*XX*";
 
 constexpr int64_t kCheckIntervalMs = 1000;
-
-// A loaded library, freed on every path.
-class LoadedLibrary {
-public:
-    explicit LoadedLibrary(const char* name) : module_(LoadLibraryA(name)) {}
-    ~LoadedLibrary() {
-        if (module_ != nullptr) FreeLibrary(module_);
-    }
-    LoadedLibrary(const LoadedLibrary&) = delete;
-    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
-    // The entry point as the caller's function type; nullptr when it is missing.
-    template <typename Function>
-    Function Proc(const char* entry) const {
-        FARPROC proc = module_ != nullptr ? GetProcAddress(module_, entry) : nullptr;
-        // void (*)() converts to any function type without a cast-function-type warning.
-        return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc));
-    }
-
-private:
-    HMODULE module_;
-};
 
 using EnumProcessesProc = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
 
@@ -73,8 +54,8 @@ public:
     }
 
 private:
-    LoadedLibrary psapi_;
-    LoadedLibrary kernel_;
+    UniqueModule psapi_;
+    UniqueModule kernel_;
     EnumProcessesProc enum_ = nullptr;
 };
 
@@ -87,11 +68,6 @@ bool SnapshotHasProcessId(DWORD processId) {
          more = Process32Next(snapshot.Get(), &entry))
         if (entry.th32ProcessID == processId) return true;
     return false;
-}
-
-bool FileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // The system gives every thread with windows a hidden input-method window captioned

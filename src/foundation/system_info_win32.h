@@ -5,32 +5,8 @@
 #include <windows.h>
 
 #include <string>
-#include <utility>
 
-// Owns a loaded library and frees it on every path.
-class UniqueModule {
-public:
-    UniqueModule() = default;
-    explicit UniqueModule(HMODULE module) : module_(module) {}
-    ~UniqueModule() { Reset(); }
-    UniqueModule(UniqueModule&& other) noexcept : module_(std::exchange(other.module_, nullptr)) {}
-    UniqueModule& operator=(UniqueModule&& other) noexcept {
-        if (this != &other) Reset(std::exchange(other.module_, nullptr));
-        return *this;
-    }
-    UniqueModule(const UniqueModule&) = delete;
-    UniqueModule& operator=(const UniqueModule&) = delete;
-
-    HMODULE Get() const { return module_; }
-    bool Valid() const { return module_ != nullptr; }
-    void Reset(HMODULE module = nullptr) {
-        if (module_ != nullptr) FreeLibrary(module_);
-        module_ = module;
-    }
-
-private:
-    HMODULE module_ = nullptr;
-};
+#include "foundation/unique_module_win32.h"
 
 // "HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows NT\CurrentVersion" on NT-family systems,
 // "...\Windows\CurrentVersion" on the others.

@@ -1,7 +1,6 @@
 #include "lang/language_file_win32.h"
 
-#include <windows.h>
-
+#include "foundation/file_presence_win32.h"
 #include "foundation/ini_file_win32.h"
 #include "foundation/system_folders_win32.h"
 #include "foundation/text_utils.h"
@@ -13,7 +12,7 @@ std::string LanguageFilePath() {
 
 std::string LanguageFileText(const std::string& key, const std::string& def) {
     std::string path = LanguageFilePath();
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return def;
+    if (!FileExists(path)) return def;
     return LanguageFileValue(ReadIniString(path, "STRINGS", key, ""), def);
 }
 

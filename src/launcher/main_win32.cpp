@@ -7,6 +7,7 @@
 #include "foundation/module_path_win32.h"
 #include "foundation/path_utils.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_module_win32.h"
 #include "foundation/version_info_win32.h"
 #include "lang/language_ids.h"
 #include "lang/language_table.h"
@@ -29,20 +30,16 @@ namespace {
 class PreloadedLibraries {
 public:
     PreloadedLibraries() {
-        for (const char* name : {"shell32.dll", "USP10.dll", "MSLS31.dll", "RICHED32.DLL"}) {
+        const char* const names[] = {"shell32.dll", "USP10.dll", "MSLS31.dll", "RICHED32.DLL"};
+        for (int i = 0; i < 4; ++i) {
             UINT previous = SetErrorMode(SEM_NOOPENFILEERRORBOX);
-            modules_[count_++] = LoadLibraryA(name);
+            modules_[i] = UniqueModule(names[i]);
             SetErrorMode(previous);
         }
     }
-    ~PreloadedLibraries() {
-        for (int i = 0; i < count_; ++i)
-            if (modules_[i]) FreeLibrary(modules_[i]);
-    }
 
 private:
-    HMODULE modules_[4] = {};
-    int count_ = 0;
+    UniqueModule modules_[4];
 };
 
 PreloadedLibraries preloaded;

@@ -5,6 +5,7 @@
 #include "foundation/command_line_win32.h"
 #include "foundation/debug_log_win32.h"
 #include "foundation/debug_output_win32.h"
+#include "foundation/file_presence_win32.h"
 #include "foundation/message_pump_win32.h"
 #include "foundation/process_analysis_win32.h"
 #include "foundation/process_start_win32.h"
@@ -21,11 +22,6 @@ namespace {
 
 bool WindowClassExists(const std::string& className) {
     return FindWindowA(className.c_str(), nullptr) != nullptr;
-}
-
-bool FileExists(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::string XCopyPath() {

@@ -9,6 +9,7 @@
 #include "foundation/sub_list.h"
 #include "foundation/system_info_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_module_win32.h"
 #include "ui/markup.h"
 #include "ui/message_box_layout.h"
 
@@ -50,19 +51,6 @@ BoxState& State() {
     static BoxState state;
     return state;
 }
-
-// The rich-edit library stays loaded from the first box to the end of the program.
-class RichEditLibrary {
-public:
-    RichEditLibrary() : module_(LoadLibraryA("RICHED32.DLL")) {}
-    ~RichEditLibrary() {
-        if (module_) FreeLibrary(module_);
-    }
-    bool Loaded() const { return reinterpret_cast<UINT_PTR>(module_) > 32; }
-
-private:
-    HMODULE module_;
-};
 
 void CloseBox() {
     PostMessageA(State().Box, WM_CLOSE, 0, 0);
@@ -294,14 +282,16 @@ void SetMessageBoxFont(const std::string& faceName, int sizeInPoints, int charse
 
 int RichMessageBox(HWND owner, const std::string& text, const std::string& title, const std::string& buttonList,
                    UINT flags, int timeoutMs) {
-    static RichEditLibrary library;
+    // The rich-edit library stays loaded from the first box to the end of the program; each
+    // box holds one more reference while it is open.
+    static UniqueModule library("RICHED32.DLL");
     BoxState& state = State();
     state = BoxState();
     state.Timeout = timeoutMs;
     state.PreviouslyActive = GetActiveWindow();
     if (state.PreviouslyActive) EnableWindow(state.PreviouslyActive, FALSE);
     state.Font = MakeBoxFont();
-    RichEditLibrary boxReference;
+    UniqueModule boxReference("RICHED32.DLL");
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA boxClass{};
@@ -319,7 +309,7 @@ int RichMessageBox(HWND owner, const std::string& text, const std::string& title
     if (flags & kBoxNoClose) EnableMenuItem(GetSystemMenu(state.Box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
 
     // Without the rich-edit library the text still shows, in a plain read-only edit control.
-    const char* textClass = library.Loaded() ? "RICHEDIT" : "EDIT";
+    const char* textClass = library.Valid() ? "RICHEDIT" : "EDIT";
     DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_WANTRETURN;
     if (flags & kBoxRightAligned) style |= ES_RIGHT;
     state.Text = CreateWindowExA((flags & kBoxRtlReading) ? WS_EX_RTLREADING : 0, textClass, "", style, 86, 30, 100,
