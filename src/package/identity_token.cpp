@@ -1,28 +1,20 @@
 #include "package/identity_token.h"
 
-#include <chrono>
-#include <random>
-
+#include "foundation/scramble_text.h"
 #include "foundation/text_utils.h"
 
 namespace {
 
 constexpr unsigned char kDigitShift = 50;
 
-std::mt19937& Generator() {
-    static std::mt19937 generator(static_cast<unsigned>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    return generator;
-}
-
 int RandomBetween(int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(Generator());
+    return static_cast<int>(RandomInt(low, high));
 }
 
 }  // namespace
 
 std::string DescrambleToken(const std::string& text) {
-    std::string fallback = IntText(RandomBetween(0, 99998));
+    std::string fallback = RandomText(0, 99998);
 
     std::string shifted = text;
     for (char& c : shifted) c = static_cast<char>(static_cast<unsigned char>(c) - kDigitShift);

@@ -100,10 +100,6 @@ void WriteLauncherWithPackage(PackageLayout layout, const std::string& path) {
     ASSERT_EQ(WritePackage(layout, path), "");
 }
 
-bool FileExists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 std::string FileText(const std::string& path) {
     std::string text;
     ReadWholeFile(path, text);

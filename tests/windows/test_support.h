@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/file_presence_win32.h"
+
 // Path of the freshly built launcher.exe, with backslashes.
 std::string LauncherPath();
 // A new empty folder below the temporary folder, removed with its files by the destructor.
@@ -32,8 +34,6 @@ struct PackageLayout;
 // Writes the real launcher with the package of `layout` appended (its stub is replaced by
 // launcher.exe) to path.
 void WriteLauncherWithPackage(PackageLayout layout, const std::string& path);
-// Whether a file exists at path.
-bool FileExists(const std::string& path);
 // The whole text of a file ("" when missing).
 std::string FileText(const std::string& path);
 // Ends every process that owns a top-level window of the class (cleanup after a failed test).
