@@ -74,7 +74,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     LogLine("");
     LogLine("=== START === " + launcher.OwnPath);
     LogLine("CommandLine=" + commandLine);
-    LogLine("Agent Version=" + GetExeVersion("", 1, 4));
+    // Reading the version resource loads version.dll: only worth it when the line is written.
+    if (RunLogSwitch()) LogLine("Agent Version=" + GetExeVersion("", 1, 4));
     TraceLine(" ==== ThisIs_AutoUpdateProg=" + BoolText(launcher.AgentFlag()));
 
     DoRunStubWin();
