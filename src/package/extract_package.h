@@ -1,0 +1,86 @@
+// Unpacking a package, volume after volume, into a folder. Portable: everything that touches
+// the platform (boxes, bars, message pump, folders, file times, drives) goes through the host.
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// A damaged compressed record: the text is zlib's standard message for the code.
+class EZLibError : public std::runtime_error {
+public:
+    explicit EZLibError(const std::string& message) : std::runtime_error(message) {}
+};
+// A record whose stored bytes run past the end of its volume.
+class EPackageDamaged : public std::runtime_error {
+public:
+    explicit EPackageDamaged(const std::string& message) : std::runtime_error(message) {}
+};
+
+class ExtractHost {
+public:
+    virtual ~ExtractHost() = default;
+
+    // kind 0: set up (range 0..count, step, position); kind 1: advance one step.
+    virtual void Progress(int kind, int64_t count, int64_t step, int64_t position) = 0;
+    // Lets the user interface run between pieces of work.
+    virtual void PumpMessages() = 0;
+    // Waits while keeping the user interface alive.
+    virtual void Wait(int milliseconds) = 0;
+    // Milliseconds from some fixed point, for the extraction time.
+    virtual int64_t Ticks() = 0;
+    virtual void DebugLine(const std::string& text) = 0;
+
+    // The disk request (OK/Cancel); true when the user chose OK. `text` is already complete.
+    virtual bool AskForDisk(const std::string& text, const std::string& caption, const std::string& buttons,
+                            int charset) = 0;
+    // An error box with the default caption; `text` uses the message-box mark-up.
+    virtual void ShowError(const std::string& text) = 0;
+    virtual void EjectDisk(const std::string& pathOnDrive) = 0;
+    virtual void RegisterAutoPlayCancel() = 0;
+
+    virtual bool PathExists(const std::string& path) = 0;
+    // Creates the folder with all missing parents; false when it does not exist afterwards.
+    virtual bool CreateFolderTree(const std::string& folder) = 0;
+    // `folder` + separator + `name`.
+    virtual std::string JoinPath(const std::string& folder, const std::string& name) = 0;
+    // Sets the modification time from a packed file time (date high, time low).
+    virtual void SetPackedFileTime(const std::string& path, uint32_t packed) = 0;
+    // Gives `path` the modification time of `source`.
+    virtual void CopyFileTime(const std::string& source, const std::string& path) = 0;
+    virtual int64_t FileSize(const std::string& path) = 0;
+    virtual double DiskFreeBytes(const std::string& path) = 0;
+    // The text of the last system error, for error boxes.
+    virtual std::string LastErrorText() = 0;
+};
+
+struct ExtractRequest {
+    std::string PackagePath;    // first volume
+    std::string TargetFolder;
+    std::string AgentFileName;  // when not empty: write the update-agent copy under this name
+    bool ForcePrompt = false;
+    int Charset = 0;
+    std::string ButtonTexts;
+    std::string DiskCaption;
+    std::string DiskPrompt;     // contains "<DISK_NUM>"
+};
+
+struct ExtractResult {
+    std::string RunName;        // the name-header field that carried "*"
+    bool ChecksumOk = false;    // verdict of the last volume examined
+    bool Declined = false;      // the user declined a disk request
+    int FilesWritten = 0;       // records stored in full
+    int FilesFailed = 0;        // records refused or not stored in full
+};
+
+// Writes every file record of the package into the target folder. Throws EZLibError for a
+// damaged compressed record and EPackageDamaged for a record cut off by its volume's end;
+// files written so far stay.
+ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host);
+
+// Files whose writing failed since the process started; only the first failure shows a box.
+int ExtractionFailureCount();
+void ResetExtractionFailureCount();
+
+// Volume n of a package whose first volume is at `firstVolume`: the base name (without a final
+// ".001") + "." + n as three digits.
+std::string VolumePath(const std::string& firstVolume, int volume);
