@@ -10,6 +10,7 @@
 #include "foundation/system_info_win32.h"
 #include "launcher/launcher_state_win32.h"
 #include "launcher/progress_window_win32.h"
+#include "launcher/setup_run_win32.h"
 #include "package/work_folder_win32.h"
 #include "transfer/download_abort.h"
 #include "ui/rich_message_box_win32.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerPeriodMs = 1000;
 constexpr int kWindowWidth = 492;
 constexpr int kWindowHeight = 110;
@@ -42,12 +42,6 @@ void AgentTick() {
     state.TickGuard = false;
 }
 
-// The setup run's tick: it runs once.
-void SetupTick(HWND window) {
-    KillTimer(window, kTimerId);
-    PostQuitMessage(0);
-}
-
 LRESULT AgentRequest(WPARAM type, LPARAM value) {
     LauncherState& launcher = Launcher();
     WinIniStore store;
@@ -61,14 +55,14 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CREATE:
         LauncherControls() = CreateProgressControls(window, Launcher().OwnPackage.GetLanguageCharset());
         InitialiseStatusFont();
-        SetTimer(window, kTimerId, kTimerPeriodMs, nullptr);
+        SetTimer(window, kMainTimerId, kTimerPeriodMs, nullptr);
         break;
     case WM_PAINT:
         PaintProgressWindow(window);
         return 0;
     case WM_TIMER:
         if (Launcher().AgentFlag()) AgentTick();
-        else SetupTick(window);
+        else StartSetup(window);
         break;
     case WM_CLOSE:
         if (!CloseMainWindow()) return 0;
@@ -150,7 +144,7 @@ void RunMainWindow() {
             if (launcher.QuitFlag) break;
         }
     }
-    if (launcher.MainWindow) KillTimer(launcher.MainWindow, kTimerId);
+    if (launcher.MainWindow) KillTimer(launcher.MainWindow, kMainTimerId);
     ReleaseStatusFont();
     SetDownloadAbort(true);
     NotifyListener(kNoticeLoopEnded, 0);

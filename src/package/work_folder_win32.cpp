@@ -2,15 +2,23 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "foundation/folder_tree_win32.h"
 #include "foundation/module_path_win32.h"
+#include "foundation/scramble_text.h"
 #include "foundation/system_folders_win32.h"
+#include "foundation/text_utils.h"
 #include "foundation/unique_handle_win32.h"
 #include "package/work_folder.h"
 
 namespace {
 
+constexpr char kClaimPrefix[] = "Vellum.WorkFolder.";
+
 std::string madeFolder;
+std::string madeAlternative;
+std::vector<UniqueHandle> claims;  // held until the process ends
 
 // The packed modification date and time of a file (date high, time low); 0 when unknown.
 uint32_t PackedFileTime(const std::string& path) {
@@ -24,17 +32,41 @@ uint32_t PackedFileTime(const std::string& path) {
     return static_cast<uint32_t>(date) << 16 | time;
 }
 
+// True when no live process has claimed the folder; it is then this process's.
+bool Claim(const std::string& folder) {
+    // Mutex names may not hold "\"; letter case does not tell folders apart.
+    std::string name = kClaimPrefix + ReplaceChar(UpperCaseAscii(folder), '\\', '/');
+    UniqueHandle mutex(CreateMutexA(nullptr, FALSE, name.c_str()));
+    if (!mutex.Valid() || GetLastError() == ERROR_ALREADY_EXISTS) return false;
+    claims.push_back(std::move(mutex));
+    return true;
+}
+
+// The first of name, name_2, name_3, ... that no live run has claimed, emptied and made.
+std::string ClaimFolder(const std::string& name) {
+    std::string folder = name;
+    for (int n = 2; !Claim(folder) && n < 1000; ++n) folder = name + "_" + IntText(n);
+    DeleteFolderTree(folder, true);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
 }  // namespace
 
 std::string WorkFolder() {
-    if (madeFolder.empty()) {
-        madeFolder = WorkFolderName(TempFolder(true), PackedFileTime(OwnExePath()));
-        DeleteFolderTree(madeFolder, true);
-        CreateDirectoryA(madeFolder.c_str(), nullptr);
-    }
+    if (madeFolder.empty()) madeFolder = ClaimFolder(WorkFolderName(TempFolder(true), PackedFileTime(OwnExePath())));
     return madeFolder;
 }
 
 bool WorkFolderMade() {
     return !madeFolder.empty();
+}
+
+std::string AlternativeWorkFolder(const std::string& root) {
+    if (madeAlternative.empty()) madeAlternative = ClaimFolder(root + "_" + IntText(RandomInt(10000, 100000)));
+    return madeAlternative;
+}
+
+const std::string& MadeAlternativeWorkFolder() {
+    return madeAlternative;
 }

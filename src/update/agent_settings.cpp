@@ -7,6 +7,7 @@
 namespace {
 const char kOriginalSetup[] = "OriginalSetup";
 const char kNewSetup[] = "NewSetup";
+const char kUnInstall[] = "UnInstall";
 }  // namespace
 
 AgentFiles AgentFilesFor(const std::string& agentFolder, const TGFileInfo& package) {
@@ -66,4 +67,20 @@ void AgentSettings::SetReAskSecondsLast(int64_t value) {
 
 int32_t AgentSettings::VersionNew() {
     return static_cast<int32_t>(ReadNumber(files_.DescriptionPath, kNewSetup, "VersionNew", 0));
+}
+
+std::string AgentSettings::StartUpLink() {
+    return store_.Read(files_.SettingsPath, kUnInstall, "StartUpLink", "");
+}
+
+std::string AgentSettings::CheckforNewUpdateLink() {
+    return store_.Read(files_.SettingsPath, kUnInstall, "CheckforNewUpdateLink", "");
+}
+
+bool AgentSettings::RemoveStartUpShortcut() {
+    return ReadNumber(files_.DescriptionPath, kNewSetup, "RemoveStartUpShortcut", 0) == 1;
+}
+
+bool AgentSettings::RemoveCheckForNewUpdateShortcut() {
+    return ReadNumber(files_.DescriptionPath, kNewSetup, "RemoveCheckForNewUpdateShortcut", 0) == 1;
 }

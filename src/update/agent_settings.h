@@ -32,8 +32,14 @@ public:
     void SetProbeSecondsLast(int64_t value);
     void SetReAskSecondsLast(int64_t value);
 
+    // [UnInstall] of the settings file: the shortcuts the engine made.
+    std::string StartUpLink();
+    std::string CheckforNewUpdateLink();
+
     // [NewSetup] of the update description.
     int32_t VersionNew();
+    bool RemoveStartUpShortcut();
+    bool RemoveCheckForNewUpdateShortcut();
 
 private:
     int64_t ReadNumber(const std::string& path, const std::string& section, const std::string& key, int64_t def);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine_contract.h"
+#include "launcher/engine_contract.h"
 #include "engine_instructions.h"
 #include "foundation/binary_file.h"
 #include "foundation/command_line.h"
