@@ -35,7 +35,7 @@ const char kHelp[] =
     "  -l, --languages=FILE         language table: an INI file, one [Language] section each\n"
     "  -z, --level=N                deflate level 1-9 (default 9); 0 stores the records\n"
     "      --stored                 store the records uncompressed (as --level=0)\n"
-    "  -v, --volume-size=BYTES      split the package into volume files of at most BYTES\n"
+    "      --volume-size=BYTES      split the package into volume files of at most BYTES\n"
     "                               each (suffix K, M or G: times 1024, 1024^2, 1024^3).\n"
     "                               Volume 1 is OUTPUT; volume n is OUTPUT without a final\n"
     "                               \".001\", then \".\" and n in three digits (setup.exe.002).\n"
@@ -72,7 +72,7 @@ enum OptionId {
     kStored = 1000, kConfirmTempDrive, kContinuesOnNextVolume, kCopyToTempFirst, kShowActivityBar,
     kAgentRunLog, kDownloadPackage, kAskBeforeDownload, kWriteAgentCopy, kUpdateAgent,
     kUpdateLocation, kUpdateDescription, kAgentFile, kIdentityToken, kHide,
-    kDownloadUrl, kPackageFile, kAlwaysDownload, kDownloadToken, kPackageSize,
+    kDownloadUrl, kPackageFile, kAlwaysDownload, kDownloadToken, kPackageSize, kVolumeSize,
 };
 
 const option kOptions[] = {
@@ -83,7 +83,7 @@ const option kOptions[] = {
     {"languages", required_argument, nullptr, 'l'},
     {"level", required_argument, nullptr, 'z'},
     {"stored", no_argument, nullptr, kStored},
-    {"volume-size", required_argument, nullptr, 'v'},
+    {"volume-size", required_argument, nullptr, kVolumeSize},
     {"confirm-temp-drive", no_argument, nullptr, kConfirmTempDrive},
     {"continues-on-next-volume", no_argument, nullptr, kContinuesOnNextVolume},
     {"copy-to-temp-first", no_argument, nullptr, kCopyToTempFirst},
@@ -184,7 +184,7 @@ int ParseArguments(int argc, char** argv, BuildRequest& request) {
     optind = 0;  // 0 restarts the parser fully (glibc and MinGW), even after an earlier run
     opterr = 0;
     int id;
-    while ((id = getopt_long(argc, argv, ":o:s:r:a:l:z:v:h", kOptions, nullptr)) != -1) {
+    while ((id = getopt_long(argc, argv, ":o:s:r:a:l:z:h", kOptions, nullptr)) != -1) {
         switch (id) {
         case 'o': request.Output = optarg; break;
         case 's': request.Stub = optarg; break;
@@ -196,7 +196,7 @@ int ParseArguments(int argc, char** argv, BuildRequest& request) {
             if (request.Level < 0 || request.Level > 9) return UsageError("build", "the level must be 0 to 9");
             break;
         case kStored: request.Level = 0; break;
-        case 'v':
+        case kVolumeSize:
             request.VolumeSize = ParseByteSize(optarg);
             if (request.VolumeSize <= 0)
                 return UsageError("build", "the volume size must be a whole number of bytes, optionally with K, M or G");
