@@ -121,3 +121,11 @@ bool OutputFile::Close() {
     file_ = nullptr;
     return !failed_;
 }
+
+bool PatchFile(const std::string& path, int64_t offset, const void* data, size_t n) {
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (!file) return false;
+    bool ok = offset >= 0 && SeekTo(file, offset, SEEK_SET) == 0 && std::fwrite(data, 1, n, file) == n;
+    if (std::fclose(file) != 0) ok = false;
+    return ok;
+}

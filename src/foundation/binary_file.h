@@ -61,3 +61,7 @@ bool ReadWholeFile(const std::string& path, std::string& contents);
 
 void PutU32(unsigned char* at, uint32_t value);
 uint32_t GetU32(const unsigned char* at);
+
+// Overwrites n bytes at offset of an existing file, leaving the rest as it is; false when the
+// file cannot be opened for writing or the bytes were not all written.
+bool PatchFile(const std::string& path, int64_t offset, const void* data, size_t n);

@@ -1,6 +1,8 @@
 #include "package/package_report.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "foundation/binary_file.h"
 #include "foundation/sub_list.h"
@@ -8,30 +10,14 @@
 #include "package/package_file.h"
 #include "package/package_records.h"
 #include "package/package_description.h"
+#include "package/extract_package.h"
 #include "package/record_names.h"
 #include "package/tgfileinfo.h"
+#include "package/volume_writer.h"
 
-PackageListing ListPackage(const std::string& path) {
-    PackageListing listing;
-    InputFile file(path);
-    if (!file.IsOpen()) return listing;
-    listing.Opened = true;
-    listing.FileSize = file.Size();
-    listing.PeImage = IsPeImage(file);
-    listing.EndMarker = listing.PeImage ? ReadEndMarker(file) : 0;
-    listing.PackageEnd = PackageEnd(file);
+namespace {
 
-    PackageTrailer stored;
-    ReadTrailer(file, stored);
-    listing.FirstEntryOffset = stored.PackageStart;
-    TGFileInfo info = TGFileInfo::Create(path);
-    listing.Trailer = info.Trailer();
-    listing.LanguageTable = info.LanguageTable();
-    listing.AgentRecord = info.AgentRecord();
-    listing.DownloadRecord = info.DownloadRecord();
-    if (!info.HasSignature()) return listing;
-    listing.ComputedChecksum = PackageChecksum(path, listing.Trailer.TrailerLength);
-
+void ListRecords(InputFile& file, PackageListing& listing) {
     RecordWalker walker(file, listing.Trailer.PackageStart, listing.PackageEnd);
     RecordFrame frame;
     while (walker.Next(frame)) {
@@ -47,13 +33,41 @@ PackageListing ListPackage(const std::string& path) {
         listing.Records.push_back(record);
     }
     listing.RecordsEnd = walker.Position();
+}
+
+PackageListing ListVolume(const std::string& path, int volume) {
+    PackageListing listing;
+    listing.Path = path;
+    listing.Volume = volume;
+    InputFile file(path);
+    if (!file.IsOpen()) return listing;
+    listing.Opened = true;
+    listing.FileSize = file.Size();
+    listing.PeImage = IsPeImage(file);
+    listing.EndMarker = listing.PeImage ? ReadEndMarker(file) : 0;
+    listing.PackageEnd = PackageEnd(file);
+
+    PackageTrailer stored;
+    ReadTrailer(file, stored);
+    listing.FirstEntryOffset = stored.PackageStart;
+    if (volume == 1) {
+        TGFileInfo info = TGFileInfo::Create(path);
+        listing.Trailer = info.Trailer();
+        listing.LanguageTable = info.LanguageTable();
+        listing.AgentRecord = info.AgentRecord();
+        listing.DownloadRecord = info.DownloadRecord();
+    } else {
+        listing.Trailer = stored;
+    }
+    if (listing.Trailer.Signature != kPackageSignature) return listing;
+    listing.ComputedChecksum = PackageChecksum(path, listing.Trailer.TrailerLength);
+    ListRecords(file, listing);
     return listing;
 }
 
-std::vector<std::string> VerifyPackage(const std::string& path) {
+// The problems of one file of a package, as the reader of that file would meet them.
+std::vector<std::string> VerifyVolume(const PackageListing& listing) {
     std::vector<std::string> problems;
-    PackageListing listing = ListPackage(path);
-    if (!listing.Opened) return {"cannot open " + path};
     const PackageTrailer& t = listing.Trailer;
     if (listing.FileSize < kTrailerLength) return {"the file is too short to hold a package"};
     if (listing.PeImage && listing.EndMarker > static_cast<uint64_t>(listing.FileSize))
@@ -73,7 +87,6 @@ std::vector<std::string> VerifyPackage(const std::string& path) {
     else if (t.PackageStart > trailerStart)
         problems.push_back("the " + IntText(blockCount) + " header blocks run past the trailer");
 
-    int runFiles = 0;
     for (size_t i = 0; i < listing.Records.size(); ++i) {
         const RecordListing& r = listing.Records[i];
         std::string which = "record " + IntText(static_cast<int64_t>(i + 1)) + " at offset " + IntText(r.Offset);
@@ -85,20 +98,90 @@ std::vector<std::string> VerifyPackage(const std::string& path) {
         if (r.NameHeader.empty()) continue;  // writes no file
         std::string nameProblem = CheckRecordName(r.Parsed.Name);
         if (!nameProblem.empty()) problems.push_back(which + ": " + nameProblem);
-        if (r.Parsed.IsRunFile) ++runFiles;
     }
-    if (runFiles > 1) problems.push_back(IntText(runFiles) + " records are marked as the program to start");
     if (t.PackageStart <= trailerStart && listing.RecordsEnd < trailerStart)
         problems.push_back(IntText(trailerStart - listing.RecordsEnd) + " stray bytes between the records and the trailer");
     else if (listing.RecordsEnd > trailerStart && listing.RecordsEnd <= listing.PackageEnd)
         problems.push_back("the last record runs into the trailer");
-
-    auto count = static_cast<uint32_t>(listing.Records.size());
-    bool continues = t.HasOption(kOptContinuesOnNextVolume);
-    if (continues ? count > t.FileCount : count != t.FileCount)
-        problems.push_back("FileCount is " + IntText(t.FileCount) + " but " + IntText(count) + " records were found");
     if (!ChecksumPasses(listing.ComputedChecksum, t.StoredChecksum))
         problems.push_back("checksum mismatch: stored " + HexNumber(t.StoredChecksum) + ", computed " +
                            HexNumber(listing.ComputedChecksum));
+    return problems;
+}
+
+// Later volumes repeat the package-wide fields of volume 1; a difference means volumes of two
+// different builds were put together.
+std::string DifferingSetFields(const PackageTrailer& first, const PackageTrailer& later) {
+    std::string fields;
+    auto note = [&fields](bool differs, const char* name) {
+        if (differs) fields += (fields.empty() ? "" : ", ") + std::string(name);
+    };
+    note(later.FileCount != first.FileCount, "FileCount");
+    note(later.HeaderBlockCount != first.HeaderBlockCount, "HeaderBlockCount");
+    note(!std::equal(std::begin(first.SpaceRequired), std::end(first.SpaceRequired), std::begin(later.SpaceRequired)),
+         "SpaceRequired");
+    return fields;
+}
+
+}  // namespace
+
+PackageListing ListPackage(const std::string& path) {
+    return ListVolume(path, 1);
+}
+
+PackageListing ListLaterVolume(const std::string& path, int volume) {
+    return ListVolume(path, volume);
+}
+
+std::vector<PackageListing> ListVolumeSet(const std::string& firstVolume) {
+    std::vector<PackageListing> set;
+    set.push_back(ListPackage(firstVolume));
+    while (set.back().Opened && set.back().Trailer.Signature == kPackageSignature &&
+           set.back().Trailer.HasOption(kOptContinuesOnNextVolume) && set.back().Volume < kMaxVolumes) {
+        int volume = set.back().Volume + 1;
+        set.push_back(ListLaterVolume(VolumePath(firstVolume, volume), volume));
+    }
+    return set;
+}
+
+std::vector<std::string> VerifyPackage(const std::string& path, int* volumes) {
+    std::vector<PackageListing> set = ListVolumeSet(path);
+    if (volumes) *volumes = static_cast<int>(set.size());
+    const PackageListing& first = set.front();
+    if (!first.Opened) return {"cannot open " + path};
+    std::vector<std::string> problems = VerifyVolume(first);
+    if (first.FileSize < kTrailerLength || first.Trailer.Signature != kPackageSignature) return problems;
+
+    uint32_t count = 0;
+    int runFiles = 0;
+    bool complete = true;
+    for (const PackageListing& volume : set) {
+        std::string prefix =
+            volume.Volume == 1 ? std::string() : "volume " + IntText(volume.Volume) + " (" + volume.Path + "): ";
+        if (!volume.Opened) {
+            problems.push_back(prefix + "missing; volume " + IntText(volume.Volume - 1) + " says the package goes on in it");
+            complete = false;
+            continue;
+        }
+        if (volume.Volume > 1) {
+            for (const std::string& problem : VerifyVolume(volume)) problems.push_back(prefix + problem);
+            std::string differing = DifferingSetFields(first.Trailer, volume.Trailer);
+            if (volume.Trailer.Signature == kPackageSignature && !differing.empty())
+                problems.push_back(prefix + differing + " differ from volume 1 (a volume of another build?)");
+        }
+        if (volume.Trailer.Signature != kPackageSignature) complete = false;
+        count += static_cast<uint32_t>(volume.Records.size());
+        for (const RecordListing& r : volume.Records) runFiles += r.Error.empty() && r.Parsed.IsRunFile;
+    }
+    const PackageListing& last = set.back();
+    if (last.Opened && last.Trailer.Signature == kPackageSignature && last.Trailer.HasOption(kOptContinuesOnNextVolume)) {
+        problems.push_back("the volume set goes on beyond " + IntText(kMaxVolumes) + " volumes");
+        complete = false;
+    }
+    if (runFiles > 1) problems.push_back(IntText(runFiles) + " records are marked as the program to start");
+    uint32_t expected = first.Trailer.FileCount;
+    std::string where = set.size() > 1 ? " in " + IntText(static_cast<int64_t>(set.size())) + " volumes" : "";
+    if (complete ? count != expected : count > expected)
+        problems.push_back("FileCount is " + IntText(expected) + " but " + IntText(count) + " records were found" + where);
     return problems;
 }

@@ -19,6 +19,8 @@ struct RecordListing {
 };
 
 struct PackageListing {
+    std::string Path;
+    int Volume = 1;                 // place in a volume set; later volumes hold no header blocks
     bool Opened = false;
     int64_t FileSize = 0;
     bool PeImage = false;
@@ -32,8 +34,15 @@ struct PackageListing {
     uint32_t ComputedChecksum = 0;
 };
 
-// Reads everything `vpack list` shows. Bounded by the file: damaged lengths give errors per
-// record, never large allocations.
+// Reads everything `vpack list` shows of a package file or the first volume of a set. Bounded
+// by the file: damaged lengths give errors per record, never large allocations.
 PackageListing ListPackage(const std::string& path);
-// Every problem found in the package (empty: the package is sound).
-std::vector<std::string> VerifyPackage(const std::string& path);
+// The same for volume `volume` (2 or more) of a set: trailer and records only.
+PackageListing ListLaterVolume(const std::string& path, int volume);
+// The first volume and each further volume that the one before says the package continues
+// on, as the extraction finds them. A missing volume ends the list with a listing that was
+// not opened; a volume without the package signature ends it too.
+std::vector<PackageListing> ListVolumeSet(const std::string& firstVolume);
+// Every problem found in the package, in every volume of a set (empty: the package is sound).
+// `volumes`, when given, receives the number of volume files examined.
+std::vector<std::string> VerifyPackage(const std::string& path, int* volumes = nullptr);

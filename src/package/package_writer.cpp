@@ -1,7 +1,5 @@
 #include "package/package_writer.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -12,86 +10,46 @@
 #include "foundation/text_utils.h"
 #include "package/package_file.h"
 #include "package/record_names.h"
+#include "package/record_writer.h"
 
 namespace {
 
-constexpr size_t kPiece = 65536;
-constexpr int64_t kMaxRecordBytes = INT32_MAX;
-
-// Streams one file's contents to `consume` in pieces; returns an error text.
-template <typename Consume>
-std::string StreamContents(const PackageFileEntry& entry, uint64_t expected, Consume consume) {
-    if (entry.SourcePath.empty()) return consume(entry.Contents.data(), entry.Contents.size());
-    InputFile in(entry.SourcePath);
-    if (!in.IsOpen()) return "cannot open " + entry.SourcePath;
-    std::vector<char> piece(kPiece);
-    uint64_t total = 0;
-    while (size_t got = in.Read(piece.data(), piece.size())) {
-        total += got;
-        if (total > expected) break;
-        std::string error = consume(piece.data(), got);
-        if (!error.empty()) return error;
-    }
-    if (total != expected) return "the size of " + entry.SourcePath + " changed while it was read";
-    return std::string();
+std::string WriteHeaderBlock(OutputFile& out, const std::string& text) {
+    if (text.size() > UINT32_MAX) return "header block too large";
+    out.WriteU32(static_cast<uint32_t>(text.size()));
+    return out.Write(text) ? std::string() : std::string("write failed");
 }
 
-uint64_t ContentSize(const PackageFileEntry& entry, std::string& error) {
-    if (entry.SourcePath.empty()) return entry.Contents.size();
-    InputFile in(entry.SourcePath);
-    if (!in.IsOpen()) error = "cannot open " + entry.SourcePath;
-    return static_cast<uint64_t>(in.Size());
-}
-
-std::string WriteStoredRecord(OutputFile& out, const PackageFileEntry& entry, const std::string& header,
-                              uint64_t size) {
-    uint64_t total = header.size() + size;
-    if (total > static_cast<uint64_t>(kMaxRecordBytes)) return entry.Name + " is too large for one record";
-    out.WriteU32(static_cast<uint32_t>(-static_cast<int32_t>(total)));
-    out.Write(header);
-    return StreamContents(entry, size, [&out](const char* data, size_t n) {
-        return out.Write(data, n) ? std::string() : std::string("write failed");
-    });
-}
-
-std::string WriteCompressedRecord(OutputFile& out, const PackageFileEntry& entry, const std::string& header,
-                                  uint64_t size, int level) {
-    z_stream stream{};
-    if (deflateInit(&stream, level) != Z_OK) return "zlib cannot start deflating";
-    std::vector<unsigned char> piece(kPiece);
-    std::string error;
-    auto pump = [&](const char* data, size_t n, int flush) {
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        stream.avail_in = static_cast<uInt>(n);
-        int code;
-        do {
-            stream.next_out = piece.data();
-            stream.avail_out = static_cast<uInt>(piece.size());
-            code = deflate(&stream, flush);
-            if (code == Z_STREAM_ERROR) return std::string("zlib failed while deflating");
-            if (!out.Write(piece.data(), piece.size() - stream.avail_out)) return std::string("write failed");
-        } while (stream.avail_out == 0 || (flush == Z_FINISH && code != Z_STREAM_END));
-        return std::string();
-    };
-    int64_t lengthAt = out.Position();
-    out.WriteU32(0);
-    error = pump(header.data(), header.size(), Z_NO_FLUSH);
-    if (error.empty())
-        error = StreamContents(entry, size, [&](const char* data, size_t n) {
-            // deflate takes at most 4 GiB per call; pieces are far smaller.
-            return pump(data, n, Z_NO_FLUSH);
-        });
-    if (error.empty()) error = pump(nullptr, 0, Z_FINISH);
-    deflateEnd(&stream);
+std::string WriteAll(const PackageLayout& layout, OutputFile& out, const std::string& outputPath) {
+    std::string error = WritePackageHead(out, layout);
     if (!error.empty()) return error;
-    int64_t stored = out.Position() - lengthAt - 4;
-    if (stored > kMaxRecordBytes) return entry.Name + " is too large for one record";
-    unsigned char length[4];
-    PutU32(length, static_cast<uint32_t>(stored));
-    return out.WriteAt(lengthAt, length, 4) ? std::string() : std::string("write failed");
+
+    std::vector<uint64_t> sizes;
+    for (const PackageFileEntry& entry : layout.Files) {
+        ContentReader contents(entry);
+        if (!contents.Error().empty()) return contents.Error();
+        std::string header = StoredNameHeader(entry, true, error);
+        if (!error.empty()) return error;
+        // Stored records have their size up front: refuse before writing gigabytes.
+        if (layout.CompressionLevel == 0 && header.size() + contents.Size() > static_cast<uint64_t>(kMaxRecordBytes))
+            return entry.Name + " is too large for one record";
+        uint64_t taken = 0;
+        error = WriteRecordPiece(out, header, contents, layout.CompressionLevel, kMaxRecordBytes, taken);
+        if (!error.empty()) return error;
+        if (contents.Remaining() > 0) return entry.Name + " is too large for one record";
+        if (!contents.CheckEnded()) return contents.Error();
+        sizes.push_back(contents.Size());
+    }
+
+    PackageTrailer trailer = PackageTrailerFor(layout);
+    trailer.FileCount = static_cast<uint32_t>(layout.Files.size());
+    ComputeSpaceRequired(layout.Files, sizes, trailer.SpaceRequired);
+    return FinishPackageFile(out, outputPath, trailer, !layout.Stub.empty());
 }
 
-std::string CheckLayout(const PackageLayout& layout) {
+}  // namespace
+
+std::string CheckPackageLayout(const PackageLayout& layout) {
     if (!layout.Stub.empty()) {
         if (!IsPeImageBytes(layout.Stub))
             return "the stub is not a launcher image (no \"PE\" at offset 256)";
@@ -109,52 +67,43 @@ std::string CheckLayout(const PackageLayout& layout) {
     return std::string();
 }
 
-std::string WriteHeaderBlock(OutputFile& out, const std::string& text) {
-    if (text.size() > UINT32_MAX) return "header block too large";
-    out.WriteU32(static_cast<uint32_t>(text.size()));
-    return out.Write(text) ? std::string() : std::string("write failed");
+uint64_t PackageHeadSize(const PackageLayout& layout) {
+    uint64_t size = layout.Stub.size() + 4 + layout.LanguageTable.size() + 4 + layout.AgentRecord.size();
+    if (layout.HasDownloadRecord) size += 4 + layout.DownloadRecord.size();
+    return size;
 }
 
-std::string WriteAll(const PackageLayout& layout, OutputFile& out, const std::string& outputPath) {
+std::string WritePackageHead(OutputFile& out, const PackageLayout& layout) {
     out.Write(layout.Stub);
     std::string error = WriteHeaderBlock(out, layout.LanguageTable);
     if (error.empty()) error = WriteHeaderBlock(out, layout.AgentRecord);
     if (error.empty() && layout.HasDownloadRecord) error = WriteHeaderBlock(out, layout.DownloadRecord);
-    if (!error.empty()) return error;
+    return error;
+}
 
-    std::vector<uint64_t> sizes;
-    for (const PackageFileEntry& entry : layout.Files) {
-        uint64_t size = ContentSize(entry, error);
-        if (!error.empty()) return error;
-        std::string header = RecordNameHeader(entry);
-        if (header.find('\0') != std::string::npos) return "no list delimiter is free for the name of " + entry.Name;
-        header += '\0';
-        error = layout.CompressionLevel > 0 ? WriteCompressedRecord(out, entry, header, size, layout.CompressionLevel)
-                                            : WriteStoredRecord(out, entry, header, size);
-        if (!error.empty()) return error;
-        sizes.push_back(size);
-    }
-
+PackageTrailer PackageTrailerFor(const PackageLayout& layout) {
     PackageTrailer trailer;
     trailer.FormatByte = 1;
     trailer.HeaderBlockCount = layout.HasDownloadRecord ? 3 : 2;
     trailer.PackageStart = static_cast<uint32_t>(layout.Stub.size());
-    trailer.FileCount = static_cast<uint32_t>(layout.Files.size());
     trailer.Signature = kPackageSignature;
-    ComputeSpaceRequired(layout.Files, sizes, trailer.SpaceRequired);
     trailer.Options = layout.Options;
     trailer.DownloadPackage = layout.DownloadPackage;
     trailer.AskBeforeDownload = layout.AskBeforeDownload;
     trailer.WriteAgentCopy = layout.WriteAgentCopy;
     trailer.IsUpdateAgent = layout.IsUpdateAgent;
     trailer.TrailerLength = kTrailerLength;
+    return trailer;
+}
+
+std::string FinishPackageFile(OutputFile& out, const std::string& path, PackageTrailer& trailer, bool hasStub) {
     unsigned char bytes[kTrailerLength];
     trailer.Encode(bytes);
     int64_t trailerAt = out.Position();
     out.Write(bytes, sizeof bytes);
     int64_t end = out.Position();
 
-    if (!layout.Stub.empty()) {
+    if (hasStub) {
         if (end > static_cast<int64_t>(UINT32_MAX)) return "the package is too large for the end marker";
         unsigned char marker[8] = {};
         PutU32(marker + 4, static_cast<uint32_t>(end));
@@ -162,13 +111,12 @@ std::string WriteAll(const PackageLayout& layout, OutputFile& out, const std::st
     }
     if (!out.Flush()) return "write failed";
     // The trailer lies outside the summed range, so storing the sum does not change it.
+    trailer.StoredChecksum = PackageChecksum(path, kTrailerLength);
     unsigned char checksum[4];
-    PutU32(checksum, PackageChecksum(outputPath, kTrailerLength));
+    PutU32(checksum, trailer.StoredChecksum);
     if (!out.WriteAt(trailerAt + trailer_offset::StoredChecksum, checksum, 4)) return "write failed";
     return std::string();
 }
-
-}  // namespace
 
 std::string RecordNameHeader(const PackageFileEntry& entry) {
     std::string field0 = entry.Name;
@@ -195,7 +143,7 @@ void ComputeSpaceRequired(const std::vector<PackageFileEntry>& files, const std:
 }
 
 std::string WritePackage(const PackageLayout& layout, const std::string& outputPath) {
-    std::string error = CheckLayout(layout);
+    std::string error = CheckPackageLayout(layout);
     if (!error.empty()) return error;
     OutputFile out(outputPath);
     if (!out.IsOpen()) return "cannot create " + outputPath;

@@ -1,9 +1,11 @@
-// Builds a package: stub image, header blocks, file records and trailer.
+// Builds a package: stub image, header blocks, file records and trailer. The pieces every
+// package file is made of (head, trailer, end marker, checksum) serve the volume writer too.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "foundation/binary_file.h"
 #include "package/package_trailer.h"
 #include "package/record_names.h"
 
@@ -35,6 +37,19 @@ struct PackageLayout {
 // Writes the package file; returns an error text, empty on success. A failed build leaves no
 // output file behind.
 std::string WritePackage(const PackageLayout& layout, const std::string& outputPath);
+
+// Why the layout cannot make a package the launcher reads (empty when it can).
+std::string CheckPackageLayout(const PackageLayout& layout);
+// Bytes of the stub and the header blocks, the part that precedes the first file record.
+uint64_t PackageHeadSize(const PackageLayout& layout);
+// Writes the stub and the header blocks; returns an error text.
+std::string WritePackageHead(OutputFile& out, const PackageLayout& layout);
+// The trailer fields that come from the layout; FileCount, SpaceRequired and StoredChecksum
+// are left to the caller.
+PackageTrailer PackageTrailerFor(const PackageLayout& layout);
+// Appends the trailer, sets the end marker when the file starts with a stub, and stores the
+// file's checksum (in the file and in trailer.StoredChecksum); returns an error text.
+std::string FinishPackageFile(OutputFile& out, const std::string& path, PackageTrailer& trailer, bool hasStub);
 
 // The name header of a record: "|name|time|", with "*" and the extra text after a run file's name.
 std::string RecordNameHeader(const PackageFileEntry& entry);

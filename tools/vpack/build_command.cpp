@@ -17,6 +17,7 @@
 #include "package/identity_token.h"
 #include "package/package_writer.h"
 #include "package/tgfileinfo.h"
+#include "package/volume_writer.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ const char kHelp[] =
     "  -l, --languages=FILE         language table: an INI file, one [Language] section each\n"
     "  -z, --level=N                deflate level 1-9 (default 9); 0 stores the records\n"
     "      --stored                 store the records uncompressed (as --level=0)\n"
+    "      --volume-size=BYTES      split the package into volume files of at most BYTES\n"
+    "                               each (suffix K, M or G: times 1024, 1024^2, 1024^3).\n"
+    "                               Volume 1 is OUTPUT; volume n is OUTPUT without a final\n"
+    "                               \".001\", then \".\" and n in three digits (setup.exe.002).\n"
+    "                               Files that cross a volume's end are cut into pieces.\n"
     "\n"
     "Package options:\n"
     "      --confirm-temp-drive     ask before extracting even when space suffices\n"
@@ -66,7 +72,7 @@ enum OptionId {
     kStored = 1000, kConfirmTempDrive, kContinuesOnNextVolume, kCopyToTempFirst, kShowActivityBar,
     kAgentRunLog, kDownloadPackage, kAskBeforeDownload, kWriteAgentCopy, kUpdateAgent,
     kUpdateLocation, kUpdateDescription, kAgentFile, kIdentityToken, kHide,
-    kDownloadUrl, kPackageFile, kAlwaysDownload, kDownloadToken, kPackageSize,
+    kDownloadUrl, kPackageFile, kAlwaysDownload, kDownloadToken, kPackageSize, kVolumeSize,
 };
 
 const option kOptions[] = {
@@ -77,6 +83,7 @@ const option kOptions[] = {
     {"languages", required_argument, nullptr, 'l'},
     {"level", required_argument, nullptr, 'z'},
     {"stored", no_argument, nullptr, kStored},
+    {"volume-size", required_argument, nullptr, kVolumeSize},
     {"confirm-temp-drive", no_argument, nullptr, kConfirmTempDrive},
     {"continues-on-next-volume", no_argument, nullptr, kContinuesOnNextVolume},
     {"copy-to-temp-first", no_argument, nullptr, kCopyToTempFirst},
@@ -103,12 +110,31 @@ const option kOptions[] = {
 struct BuildRequest {
     std::string Output, Stub, RunName, RunArguments, Languages;
     int Level = 9;
+    int64_t VolumeSize = 0;  // 0: one file
     PackageLayout Layout;
     // Fields of the update-agent record and the download record, in field order.
     std::vector<std::string> AgentFields = std::vector<std::string>(5);
     std::vector<std::string> DownloadFields = std::vector<std::string>(5);
     std::vector<std::string> Inputs;
 };
+
+// "1457664", "64K", "700M", "2G" (binary multiples); -1 when the text is no size.
+int64_t ParseByteSize(const std::string& text) {
+    std::string digits = text;
+    int64_t unit = 1;
+    if (!text.empty()) {
+        switch (text.back()) {
+        case 'K': case 'k': unit = int64_t{1} << 10; break;
+        case 'M': case 'm': unit = int64_t{1} << 20; break;
+        case 'G': case 'g': unit = int64_t{1} << 30; break;
+        }
+        if (unit > 1) digits.pop_back();
+    }
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 18) return -1;
+    int64_t value = ParseInt64(digits, -1);
+    if (value < 0 || value > INT64_MAX / unit) return -1;
+    return value * unit;
+}
 
 uint32_t FileTimeOf(const std::string& path) {
     struct stat st {};
@@ -170,6 +196,11 @@ int ParseArguments(int argc, char** argv, BuildRequest& request) {
             if (request.Level < 0 || request.Level > 9) return UsageError("build", "the level must be 0 to 9");
             break;
         case kStored: request.Level = 0; break;
+        case kVolumeSize:
+            request.VolumeSize = ParseByteSize(optarg);
+            if (request.VolumeSize <= 0)
+                return UsageError("build", "the volume size must be a whole number of bytes, optionally with K, M or G");
+            break;
         case kConfirmTempDrive: layout.Options |= kOptConfirmTempDrive; break;
         case kContinuesOnNextVolume: layout.Options |= kOptContinuesOnNextVolume; break;
         case kCopyToTempFirst: layout.Options |= kOptCopyToTempFirst; break;
@@ -202,6 +233,8 @@ int ParseArguments(int argc, char** argv, BuildRequest& request) {
     if (request.Inputs.empty()) return UsageError("build", "no files to pack");
     if (!request.RunArguments.empty() && request.RunName.empty())
         return UsageError("build", "--run-args needs --run");
+    if (request.VolumeSize > 0 && (layout.Options & kOptContinuesOnNextVolume))
+        return UsageError("build", "--continues-on-next-volume cannot be given with --volume-size, which sets it");
     return -1;
 }
 
@@ -242,8 +275,18 @@ int RunBuild(int argc, char** argv) {
         run->IsRunFile = true;
         run->RunArguments = request.RunArguments;
     }
+    std::string files = IntText(static_cast<int64_t>(layout.Files.size()));
+    if (request.VolumeSize > 0) {
+        VolumeSetResult set = WriteVolumeSet(layout, request.Output, request.VolumeSize);
+        if (!set.Error.empty()) return Fail(set.Error);
+        std::printf("%s: %s files packed in %s records, %s volume(s):\n", request.Output.c_str(), files.c_str(),
+                    IntText(set.RecordCount).c_str(), IntText(static_cast<int64_t>(set.Paths.size())).c_str());
+        for (const std::string& path : set.Paths)
+            std::printf("  %s (%s bytes)\n", path.c_str(), IntText(InputFile(path).Size()).c_str());
+        return kExitOk;
+    }
     std::string error = WritePackage(layout, request.Output);
     if (!error.empty()) return Fail(error);
-    std::printf("%s: %s files packed\n", request.Output.c_str(), IntText(static_cast<int64_t>(layout.Files.size())).c_str());
+    std::printf("%s: %s files packed\n", request.Output.c_str(), files.c_str());
     return kExitOk;
 }

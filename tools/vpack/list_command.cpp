@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "foundation/sub_list.h"
@@ -17,7 +18,9 @@ const char kHelp[] =
     "\n"
     "Shows the trailer fields, the decoded header blocks (language table, update-agent\n"
     "record, download record) and each record's name, time, stored and unpacked size.\n"
-    "Exit code 1 when the file holds no package.\n";
+    "For the first volume of a volume set, each further volume follows with its own\n"
+    "trailer and records (a missing volume is noted; vpack verify treats it as a\n"
+    "problem). Exit code 1 when the file holds no package.\n";
 
 void PrintLanguageTable(const std::string& table) {
     int sections = SUB::ItemCount(table);
@@ -40,6 +43,11 @@ void PrintToken(const char* name, const std::string& scrambled) {
     PrintField(name, shown);
 }
 
+void PrintTrailer(const PackageTrailer& trailer) {
+    std::printf("Trailer:\n");
+    for (const std::string& line : DescribeTrailer(trailer)) std::printf("  %s\n", line.c_str());
+}
+
 void PrintAgentRecord(const std::string& record) {
     std::printf("Update-agent record:%s\n", record.empty() ? " (empty)" : "");
     if (record.empty()) return;
@@ -60,10 +68,10 @@ void PrintDownloadRecord(const std::string& record, bool present) {
     PrintField("package size", SUB::Item(record, 4, ""));
 }
 
-void PrintRecords(const PackageListing& listing) {
+// Records are numbered across the volumes of a set, as the extraction counts them.
+void PrintRecords(const PackageListing& listing, int& number) {
     std::printf("Records: %s\n", IntText(static_cast<int64_t>(listing.Records.size())).c_str());
     std::printf("  %-4s %-19s %12s %12s  %s\n", "#", "time", "stored", "unpacked", "name");
-    int number = 0;
     for (const RecordListing& r : listing.Records) {
         std::string name = r.NameHeader.empty() ? "(no file)" : Printable(r.Parsed.Name);
         if (r.Parsed.IsRunFile) name += "  [runs: *" + Printable(r.Parsed.RunArguments) + "]";
@@ -74,6 +82,28 @@ void PrintRecords(const PackageListing& listing) {
     }
 }
 
+// The volumes after the first, up to one that is missing or holds no package.
+void PrintLaterVolumes(const std::vector<PackageListing>& set, int& number) {
+    int64_t records = static_cast<int64_t>(set.front().Records.size());
+    for (size_t i = 1; i < set.size(); ++i) {
+        const PackageListing& volume = set[i];
+        if (!volume.Opened) {
+            std::printf("Volume %d: %s is missing\n", volume.Volume, volume.Path.c_str());
+            return;
+        }
+        std::printf("Volume %d: %s (%s bytes)\n", volume.Volume, volume.Path.c_str(), IntText(volume.FileSize).c_str());
+        PrintTrailer(volume.Trailer);
+        if (volume.Trailer.Signature != kPackageSignature) {
+            std::printf("  (no package signature: the volume's records are not listed)\n");
+            return;
+        }
+        PrintRecords(volume, number);
+        records += static_cast<int64_t>(volume.Records.size());
+    }
+    std::printf("Volume set: %s volumes, %s records\n", IntText(static_cast<int64_t>(set.size())).c_str(),
+                IntText(records).c_str());
+}
+
 }  // namespace
 
 int RunList(int argc, char** argv) {
@@ -82,7 +112,8 @@ int RunList(int argc, char** argv) {
         return kExitOk;
     }
     if (argc != 2) return UsageError("list", "give exactly one package file");
-    PackageListing listing = ListPackage(argv[1]);
+    std::vector<PackageListing> set = ListVolumeSet(argv[1]);
+    const PackageListing& listing = set.front();
     if (!listing.Opened) {
         std::fprintf(stderr, "vpack list: cannot open %s\n", argv[1]);
         return kExitProblem;
@@ -90,9 +121,9 @@ int RunList(int argc, char** argv) {
     std::printf("File: %s (%s bytes)\n", argv[1], IntText(listing.FileSize).c_str());
     std::printf("Executable image: %s", listing.PeImage ? "yes" : "no");
     if (listing.PeImage) std::printf(", end marker %s", IntText(static_cast<int64_t>(listing.EndMarker)).c_str());
-    std::printf("\nTrailer:\n");
-    for (const std::string& line : DescribeTrailer(listing.Trailer)) std::printf("  %s\n", line.c_str());
-    if (listing.Trailer.Signature != 0x4A3B2C1Du) {
+    std::printf("\n");
+    PrintTrailer(listing.Trailer);
+    if (listing.Trailer.Signature != kPackageSignature) {
         std::fprintf(stderr, "vpack list: %s holds no package (signature missing)\n", argv[1]);
         return kExitProblem;
     }
@@ -101,6 +132,8 @@ int RunList(int argc, char** argv) {
     PrintLanguageTable(listing.LanguageTable);
     PrintAgentRecord(listing.AgentRecord);
     PrintDownloadRecord(listing.DownloadRecord, listing.Trailer.HeaderBlockCount >= 3);
-    PrintRecords(listing);
+    int number = 0;
+    PrintRecords(listing, number);
+    if (set.size() > 1) PrintLaterVolumes(set, number);
     return kExitOk;
 }

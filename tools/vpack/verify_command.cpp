@@ -14,7 +14,9 @@ const char kHelp[] =
     "\n"
     "Checks the signature, the checksum and the structure (end marker, header blocks,\n"
     "record framing, compressed streams, names, record count). Prints each problem and\n"
-    "exits with 1 when there is any, 0 when the package is sound.\n";
+    "exits with 1 when there is any, 0 when the package is sound. Given the first volume\n"
+    "of a volume set, checks every volume the set continues on, each with its own\n"
+    "signature and checksum, and the record count across them.\n";
 
 }  // namespace
 
@@ -24,9 +26,13 @@ int RunVerify(int argc, char** argv) {
         return kExitOk;
     }
     if (argc != 2) return UsageError("verify", "give exactly one package file");
-    std::vector<std::string> problems = VerifyPackage(argv[1]);
+    int volumes = 0;
+    std::vector<std::string> problems = VerifyPackage(argv[1], &volumes);
     for (const std::string& problem : problems) std::fprintf(stderr, "vpack verify: %s: %s\n", argv[1], problem.c_str());
     if (!problems.empty()) return kExitProblem;
-    std::printf("%s: ok\n", argv[1]);
+    if (volumes > 1)
+        std::printf("%s: ok (%d volumes)\n", argv[1], volumes);
+    else
+        std::printf("%s: ok\n", argv[1]);
     return kExitOk;
 }
