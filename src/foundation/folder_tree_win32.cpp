@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "foundation/file_presence_win32.h"
+#include "foundation/path_utils.h"
 
 #include <memory>
 #include <vector>
@@ -47,16 +48,32 @@ bool DeleteFilesByMask(const std::string& mask, bool clearAttributes) {
     return !files.empty();
 }
 
-bool DeleteFolderTree(const std::string& folder, bool clearAttributes) {
+bool DeleteFolderTree(const std::string& folder, bool clearAttributes, const FileProgress& progress) {
     if (folder.empty()) return false;
     int count = FolderExists(folder) ? 1 : 0;
     DeleteFilesByMask(folder + "\\*.*", clearAttributes);
+    bool stop = false;
     for (const std::string& name : Entries(folder + "\\*.*", true)) {
-        std::string sub = folder + "\\" + name;
+        const std::string sub = folder + "\\" + name;
         DeleteFolderTree(sub, clearAttributes);
+        if (progress) progress(1, 0, 0, 0, 0, stop);
         RemoveDirectoryA(sub.c_str());
+        if (stop) break;
     }
     RemoveDirectoryA(folder.c_str());
     if (!FolderExists(folder)) ++count;
     return count == 2;
+}
+
+bool CreateFolderTree(const std::string& folder) {
+    const std::string path = WithoutSeparator(folder);
+    if (path.empty() || FolderExists(path)) return FolderExists(path);
+    // The parent first; a drive ("C:") or share root that is missing cannot be made.
+    const size_t cut = path.find_last_of("\\/");
+    if (cut != std::string::npos && cut > 0) {
+        const std::string parent = path.substr(0, cut);
+        if (parent.back() != ':' && parent != "\\") CreateFolderTree(parent);
+    }
+    CreateDirectoryA(path.c_str(), nullptr);
+    return FolderExists(path);
 }
