@@ -69,8 +69,8 @@ bool InputFile::ReadU32At(int64_t offset, uint32_t& value) {
     return true;
 }
 
-OutputFile::OutputFile(const std::string& path) {
-    file_ = std::fopen(path.c_str(), "w+b");
+OutputFile::OutputFile(const std::string& path, Mode mode) {
+    file_ = std::fopen(path.c_str(), mode == kAppend ? "ab" : "w+b");
 }
 
 OutputFile::~OutputFile() {

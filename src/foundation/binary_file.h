@@ -31,8 +31,10 @@ private:
 
 class OutputFile {
 public:
-    // Creates or truncates the file.
-    explicit OutputFile(const std::string& path);
+    enum Mode { kCreate, kAppend };
+    // kCreate creates or truncates the file; kAppend writes at the end of an existing file
+    // or creates it.
+    explicit OutputFile(const std::string& path, Mode mode = kCreate);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;

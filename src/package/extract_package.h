@@ -29,6 +29,9 @@ public:
     // Milliseconds from some fixed point, for the extraction time.
     virtual int64_t Ticks() = 0;
     virtual void DebugLine(const std::string& text) = 0;
+    // A debug line led by the process id (text begins with a blank); plain DebugLine unless
+    // the host knows its process.
+    virtual void TraceLine(const std::string& text);
 
     // The disk request (OK/Cancel); true when the user chose OK. `text` is already complete.
     virtual bool AskForDisk(const std::string& text, const std::string& caption, const std::string& buttons,

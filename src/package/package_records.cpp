@@ -12,29 +12,39 @@ namespace {
 
 constexpr size_t kPiece = 65536;
 
-std::string ZlibError(int code, const z_stream& stream) {
-    return std::string("zlib: ") + (stream.msg ? stream.msg : zError(code));
+RecordBodyStatus ZlibFailure(int code, const z_stream& stream) {
+    RecordBodyStatus status;
+    status.Error = std::string("zlib: ") + (stream.msg ? stream.msg : zError(code));
+    status.ZlibCode = code;
+    return status;
 }
 
-std::string InflateBody(InputFile& file, const RecordFrame& frame, const BodySink& sink) {
+RecordBodyStatus CutShort(const char* what) {
+    RecordBodyStatus status;
+    status.Error = what;
+    status.ZlibCode = Z_BUF_ERROR;
+    return status;
+}
+
+RecordBodyStatus InflateBody(InputFile& file, const RecordFrame& frame, const BodySink& sink) {
     z_stream stream{};
     int code = inflateInit(&stream);
-    if (code != Z_OK) return ZlibError(code, stream);
+    if (code != Z_OK) return ZlibFailure(code, stream);
     std::vector<unsigned char> in(kPiece), out(kPiece);
     int64_t left = frame.StoredSize;
     file.Seek(frame.DataOffset);
-    std::string error;
+    RecordBodyStatus status;
     code = Z_OK;
-    while (code != Z_STREAM_END && error.empty()) {
+    while (code != Z_STREAM_END) {
         if (stream.avail_in == 0) {
             if (left == 0) {
-                error = "compressed record ends before its stream";
+                status = CutShort("compressed record ends before its stream");
                 break;
             }
             size_t want = static_cast<size_t>(std::min<int64_t>(left, kPiece));
             size_t got = file.Read(in.data(), want);
             if (got == 0) {
-                error = "record cut short by the end of the file";
+                status = CutShort("record cut short by the end of the file");
                 break;
             }
             left -= static_cast<int64_t>(got);
@@ -46,29 +56,35 @@ std::string InflateBody(InputFile& file, const RecordFrame& frame, const BodySin
         code = inflate(&stream, Z_NO_FLUSH);
         if (code != Z_OK && code != Z_STREAM_END) {
             // Z_BUF_ERROR with input left means the stream cannot go on.
-            error = ZlibError(code, stream);
+            status = ZlibFailure(code, stream);
             break;
         }
         size_t produced = out.size() - stream.avail_out;
         if (produced && !sink(reinterpret_cast<const char*>(out.data()), produced)) break;
     }
-    if (error.empty() && code == Z_STREAM_END && (left > 0 || stream.avail_in > 0))
-        error = "data after the end of the compressed stream";
+    if (status.Error.empty() && code == Z_STREAM_END && (left > 0 || stream.avail_in > 0)) {
+        status.Error = "data after the end of the compressed stream";
+        status.TrailingData = true;
+    }
     inflateEnd(&stream);
-    return error;
+    return status;
 }
 
-std::string CopyBody(InputFile& file, const RecordFrame& frame, const BodySink& sink) {
+RecordBodyStatus CopyBody(InputFile& file, const RecordFrame& frame, const BodySink& sink) {
     std::vector<char> piece(kPiece);
     int64_t left = frame.StoredSize;
     file.Seek(frame.DataOffset);
     while (left > 0) {
         size_t got = file.Read(piece.data(), static_cast<size_t>(std::min<int64_t>(left, kPiece)));
-        if (got == 0) return "record cut short by the end of the file";
+        if (got == 0) {
+            RecordBodyStatus status;
+            status.Error = "record cut short by the end of the file";
+            return status;
+        }
         left -= static_cast<int64_t>(got);
         if (!sink(piece.data(), got)) break;
     }
-    return std::string();
+    return RecordBodyStatus();
 }
 
 }  // namespace
@@ -91,8 +107,12 @@ bool RecordWalker::Next(RecordFrame& frame) {
     return true;
 }
 
-std::string ReadRecordBody(InputFile& file, const RecordFrame& frame, const BodySink& sink) {
-    if (frame.Truncated) return "record length runs past the end of the package";
+RecordBodyStatus ReadRecordBody(InputFile& file, const RecordFrame& frame, const BodySink& sink) {
+    if (frame.Truncated) {
+        RecordBodyStatus status;
+        status.Error = "record length runs past the end of the package";
+        return status;
+    }
     return frame.Compressed ? InflateBody(file, frame, sink) : CopyBody(file, frame, sink);
 }
 
@@ -119,7 +139,8 @@ RecordSummary SummariseRecord(InputFile& file, const RecordFrame& frame) {
         summary.ContentSize += size;
         return true;
     });
-    summary.Error = ReadRecordBody(file, frame, [&splitter](const char* d, size_t n) { return splitter.Feed(d, n); });
+    summary.Error =
+        ReadRecordBody(file, frame, [&splitter](const char* d, size_t n) { return splitter.Feed(d, n); }).Error;
     summary.NameHeader = splitter.NameHeader();
     if (summary.Error.empty() && splitter.HeaderTooLong()) summary.Error = "name header without end";
     else if (summary.Error.empty() && !splitter.HeaderComplete()) summary.Error = "record body without name header";

@@ -32,10 +32,16 @@ private:
 // Receives the body of a record piece by piece; returns false to stop reading.
 using BodySink = std::function<bool(const char* data, size_t size)>;
 
+struct RecordBodyStatus {
+    std::string Error;          // empty when the body read cleanly (a stopped sink is clean)
+    int ZlibCode = 0;           // the zlib code behind Error; 0 when zlib did not fail
+    bool TrailingData = false;  // the only fault: bytes follow the end of the zlib stream
+};
+
 // Reads the body of a record (inflating compressed records) into the sink in pieces of at
-// most 64 KiB, so memory stays bounded whatever the record's size. Returns an error text,
-// empty on success (a stopped sink is a success).
-std::string ReadRecordBody(InputFile& file, const RecordFrame& frame, const BodySink& sink);
+// most 64 KiB, so memory stays bounded whatever the record's size. A compressed record whose
+// stored bytes end before its stream does reports Z_BUF_ERROR, as inflate would.
+RecordBodyStatus ReadRecordBody(InputFile& file, const RecordFrame& frame, const BodySink& sink);
 
 // Splits a record body into its name header (up to the first zero byte) and its contents.
 class RecordBodySplitter {

@@ -60,7 +60,7 @@ std::vector<ReadRecord> ReadAllRecords(const std::string& path) {
             record.Contents.append(d, n);
             return true;
         });
-        record.Error = ReadRecordBody(file, frame, [&](const char* d, size_t n) { return splitter.Feed(d, n); });
+        record.Error = ReadRecordBody(file, frame, [&](const char* d, size_t n) { return splitter.Feed(d, n); }).Error;
         record.Header = splitter.NameHeader();
         records.push_back(record);
     }

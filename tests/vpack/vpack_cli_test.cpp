@@ -9,28 +9,9 @@
 #include "package/tgfileinfo.h"
 #include "package_bytes.h"
 #include "scratch_folder.h"
+#include "vpack_run.h"
 
 namespace {
-
-int Run(int (*command)(int, char**), std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return command(static_cast<int>(args.size()), argv.data());
-}
-
-struct Captured {
-    int Code;
-    std::string Out, Err;
-};
-
-Captured RunCaptured(int (*command)(int, char**), std::vector<std::string> args) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    int code = Run(command, std::move(args));
-    std::string out = testing::internal::GetCapturedStdout();
-    return {code, out, testing::internal::GetCapturedStderr()};
-}
 
 class VpackTest : public testing::Test {
 protected:

@@ -1,4 +1,4 @@
-// vpack: builds, lists and verifies setup packages for the launcher.
+// vpack: builds, lists, verifies and extracts setup packages for the launcher.
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +15,7 @@ const char kUsage[] =
     "  build    append a package of files to the launcher stub\n"
     "  list     show the trailer, header blocks and records of a package\n"
     "  verify   check signature, checksum and structure of a package\n"
+    "  extract  unpack a package and its further volumes into a folder\n"
     "\n"
     "Run 'vpack COMMAND --help' for the options of a command.\n"
     "Exit codes: 0 ok, 1 problem found, 2 wrong usage.\n";
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(command, "build")) return RunBuild(argc - 1, argv + 1);
     if (!std::strcmp(command, "list")) return RunList(argc - 1, argv + 1);
     if (!std::strcmp(command, "verify")) return RunVerify(argc - 1, argv + 1);
+    if (!std::strcmp(command, "extract")) return RunExtract(argc - 1, argv + 1);
     std::fprintf(stderr, "vpack: unknown command '%s'\n\n%s", command, kUsage);
     return kExitUsage;
 }

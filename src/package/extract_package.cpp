@@ -1,0 +1,256 @@
+#include "package/extract_package.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "foundation/binary_file.h"
+#include "foundation/path_utils.h"
+#include "foundation/sub_list.h"
+#include "foundation/text_utils.h"
+#include "package/package_file.h"
+#include "package/package_records.h"
+#include "package/record_names.h"
+
+namespace {
+
+int g_failureCount = 0;
+
+constexpr size_t kCopyPiece = 65536;
+constexpr char kFirstVolumeSuffix[] = ".001";
+
+std::string WholeNumberText(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+// One file record on its way to disk: the name header decides the path, the contents are
+// appended piece by piece, and the outcome is known only when the body has been read.
+class RecordWriter {
+public:
+    RecordWriter(const ExtractRequest& request, ExtractHost& host, ExtractResult& result)
+        : request_(request), host_(host), result_(result) {}
+
+    void Start(const std::string& header) {
+        started_ = true;
+        if (header.empty()) return;  // nothing is written for a body without a name
+        if (header.find('*') != std::string::npos) result_.RunName = header;
+        std::string name = SUB::Item(header, 0, "");
+        int64_t time = ParseInt64(SUB::Item(header, 1, ""), 0);
+        fileTime_ = time > 0 && time <= 0xFFFFFFFFLL ? static_cast<uint32_t>(time) : 0;
+        size_t star = name.find('*');
+        if (star != std::string::npos) {
+            result_.RunName = name;
+            name = name.substr(0, star);
+        }
+        path_ = host_.JoinPath(request_.TargetFolder, name);
+        active_ = true;
+        // A name that could reach outside the target folder is refused like a failed write.
+        refusal_ = CheckRecordName(name);
+        if (!refusal_.empty()) {
+            failed_ = true;
+            return;
+        }
+        if (!host_.PathExists(path_)) host_.Progress(1, 0, 0, 0);
+        file_ = std::make_unique<OutputFile>(path_, OutputFile::kAppend);
+        if (!file_->IsOpen()) Fail();
+    }
+
+    bool Contents(const char* data, size_t size, const std::string& header) {
+        if (!started_) Start(header);
+        dataSize_ += size;
+        if (!failed_ && file_ && !file_->Write(data, size)) Fail();
+        host_.PumpMessages();
+        return true;  // a failed write still reads on, so the box can tell the record's size
+    }
+
+    void Finish(const std::string& header, bool headerComplete) {
+        if (!started_ && headerComplete) Start(header);
+        if (!active_) return;
+        if (file_ && !file_->Close() && !failed_) Fail();
+        file_.reset();
+        if (!failed_) {
+            if (fileTime_ != 0) host_.SetPackedFileTime(path_, fileTime_);
+            ++result_.FilesWritten;
+            return;
+        }
+        ++result_.FilesFailed;
+        if (++g_failureCount != 1) return;
+        host_.ShowError(path_ + "<P><P>Unable to save Extracted File!<P><P>" +
+                        (refusal_.empty() ? errorText_ : refusal_) + "<P>" + "  Data Size: <T>" +
+                        IntText(static_cast<int64_t>(dataSize_)) + " Bytes<P>" + "  File Size:  <T>" +
+                        IntText(host_.FileSize(path_)) + " Bytes<P>" + "  Bytes Free: <T>" +
+                        WholeNumberText(host_.DiskFreeBytes(path_)) + " Bytes");
+    }
+
+private:
+    void Fail() {
+        failed_ = true;
+        errorText_ = host_.LastErrorText();  // before anything else can overwrite it
+        file_.reset();
+    }
+
+    const ExtractRequest& request_;
+    ExtractHost& host_;
+    ExtractResult& result_;
+    bool started_ = false;
+    bool active_ = false;
+    bool failed_ = false;
+    std::string path_;
+    std::string refusal_;
+    std::string errorText_;
+    uint32_t fileTime_ = 0;
+    uint64_t dataSize_ = 0;
+    std::unique_ptr<OutputFile> file_;
+};
+
+void ExtractFileRecord(InputFile& volume, const RecordFrame& frame, const ExtractRequest& request,
+                       ExtractHost& host, ExtractResult& result) {
+    if (frame.Truncated)
+        throw EPackageDamaged("a record at offset " + IntText(frame.Offset) + " runs past the end of its volume");
+    RecordWriter writer(request, host, result);
+    RecordBodySplitter* splitterRef = nullptr;
+    RecordBodySplitter splitter(
+        [&](const char* data, size_t size) { return writer.Contents(data, size, splitterRef->NameHeader()); });
+    splitterRef = &splitter;
+    RecordBodyStatus status =
+        ReadRecordBody(volume, frame, [&splitter](const char* data, size_t size) { return splitter.Feed(data, size); });
+    if (splitter.HeaderTooLong()) host.DebugLine("Record without a name header end skipped");
+    writer.Finish(splitter.NameHeader(), splitter.HeaderComplete());
+    // Bytes after the end of a complete stream are ignored: the record's file is whole.
+    if (status.ZlibCode != 0) throw EZLibError(zError(status.ZlibCode));
+    if (!status.Error.empty() && !status.TrailingData) throw EPackageDamaged(status.Error);
+}
+
+// The update agent: this volume's executable image and header blocks, without end marker, so
+// that the copy finds its trailer (marked as the agent's) at its physical end.
+void WriteAgentCopy(InputFile& volume, const std::string& volumePath, uint32_t headerEnd,
+                    const ExtractRequest& request, ExtractHost& host) {
+    PackageTrailer trailer{};
+    ReadTrailer(volume, trailer);
+    std::string path = host.JoinPath(request.TargetFolder, FileNameOf(request.AgentFileName));
+    OutputFile out(path);
+    std::vector<char> piece(kCopyPiece);
+    bool ok = out.IsOpen();
+    for (int64_t offset = 0; ok && offset < headerEnd;) {
+        size_t want = static_cast<size_t>(std::min<int64_t>(headerEnd - offset, kCopyPiece));
+        size_t got = volume.ReadAt(offset, piece.data(), want);
+        if (got == 0) break;
+        for (int64_t at = kEndMarkerOffset + 4; at < kEndMarkerOffset + 8; ++at)
+            if (at >= offset && at < offset + static_cast<int64_t>(got)) piece[at - offset] = 0;
+        ok = out.Write(piece.data(), got);
+        offset += static_cast<int64_t>(got);
+    }
+    trailer.IsUpdateAgent = 1;
+    trailer.TrailerLength = kTrailerLength;
+    unsigned char bytes[kTrailerLength];
+    trailer.Encode(bytes);
+    ok = ok && out.Write(bytes, kTrailerLength) && out.Close();
+    if (!ok) {
+        host.DebugLine("Unable to write the update agent " + path + ": " + host.LastErrorText());
+        return;
+    }
+    host.CopyFileTime(volumePath, path);
+    host.TraceLine(" New AU-Agent: " + path);
+}
+
+bool TakesAgentCopy(const std::string& volumePath) {
+    return EndsWithCI(".exe", volumePath) || EndsWithCI(".exe.001", volumePath);
+}
+
+// Asks for the next disk until its file is there or the user declines; false when declined.
+bool RequestDisk(const ExtractRequest& request, ExtractHost& host, const std::string& volumePath, int volume) {
+    host.EjectDisk(volumePath);
+    bool accepted;
+    do {
+        accepted = host.AskForDisk(ReplaceAll(request.DiskPrompt, "<DISK_NUM>", IntText(volume)),
+                                   request.DiskCaption, request.ButtonTexts, request.Charset);
+        host.Wait(500);
+    } while (accepted && !host.PathExists(volumePath));
+    return accepted;
+}
+
+}  // namespace
+
+void ExtractHost::TraceLine(const std::string& text) {
+    DebugLine(text);
+}
+
+std::string VolumePath(const std::string& firstVolume, int volume) {
+    std::string base = EndsWith(kFirstVolumeSuffix, firstVolume)
+                           ? firstVolume.substr(0, firstVolume.size() - (sizeof kFirstVolumeSuffix - 1))
+                           : firstVolume;
+    return base + "." + IntZeroPad(volume, 3);
+}
+
+int ExtractionFailureCount() {
+    return g_failureCount;
+}
+
+void ResetExtractionFailureCount() {
+    g_failureCount = 0;
+}
+
+ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host) {
+    const int64_t startTicks = host.Ticks();
+    ExtractResult result;
+    PackageTrailer trailer{};
+    std::string volumePath = request.PackagePath;
+    int volume = 1;
+    bool carryOn = true;
+    int64_t entry = 0;  // counted across volumes: header blocks exist only at the start
+    host.Progress(0, 0, 1, 0);
+
+    for (;;) {
+        if (host.PathExists(volumePath)) {
+            InputFile file(volumePath);
+            trailer = PackageTrailer{};
+            ReadTrailer(file, trailer);
+            if (volume == 1) host.DebugLine("FileInfo.FilesCount=" + IntText(trailer.FileCount));
+            result.ChecksumOk =
+                ChecksumPasses(PackageChecksum(volumePath, trailer.TrailerLength), trailer.StoredChecksum);
+            if (!result.ChecksumOk) break;
+            int64_t end = PackageEnd(file);
+            host.DebugLine("FileLen=" + IntText(end));
+            if (trailer.Signature == kPackageSignature) {
+                if (volume == 1) host.Progress(0, trailer.FileCount, 1, 0);
+                if (!host.CreateFolderTree(request.TargetFolder))
+                    host.ShowError(request.TargetFolder + "<P><P>Unable to create Directory!<P><P>" +
+                                   host.LastErrorText());
+                uint32_t headerEnd = 0;
+                RecordWalker walker(file, trailer.PackageStart, end);
+                RecordFrame frame;
+                for (;;) {
+                    host.PumpMessages();
+                    if (!walker.Next(frame)) break;
+                    ++entry;
+                    if (entry == trailer.HeaderBlockCount) headerEnd = static_cast<uint32_t>(walker.Position());
+                    if (entry > trailer.HeaderBlockCount) ExtractFileRecord(file, frame, request, host, result);
+                }
+                if (volume == 1 && !request.AgentFileName.empty() && TakesAgentCopy(volumePath) && headerEnd > 0)
+                    WriteAgentCopy(file, volumePath, headerEnd, request, host);
+            }
+        }
+        if (!trailer.HasOption(kOptContinuesOnNextVolume)) break;
+        host.RegisterAutoPlayCancel();
+        ++volume;
+        volumePath = VolumePath(request.PackagePath, volume);
+        if (request.ForcePrompt || !host.PathExists(volumePath))
+            carryOn = RequestDisk(request, host, volumePath, volume);
+        host.Progress(1, 0, 0, 0);
+        if (!carryOn) break;
+    }
+
+    if (!carryOn) {
+        result.RunName.clear();
+        result.Declined = true;
+    }
+    host.DebugLine("UnCompressTime: " + IntText(host.Ticks() - startTicks) + " MS");
+    host.DebugLine("");
+    host.Wait(500);
+    return result;
+}

@@ -1,0 +1,160 @@
+// Engine.exe: the reference installer engine. The launcher starts it from the work folder after
+// extraction; it installs the files its instruction file names, writes a report of what it saw
+// and did, removes the completion atom once it has completed, and ends with the exit code the
+// instructions give.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "engine_contract.h"
+#include "engine_instructions.h"
+#include "foundation/binary_file.h"
+#include "foundation/command_line.h"
+#include "foundation/command_line_win32.h"
+#include "foundation/ini_file_win32.h"
+#include "foundation/system_folders_win32.h"
+#include "foundation/system_info_win32.h"
+#include "foundation/text_utils.h"
+
+namespace {
+
+constexpr int kExitBadInstructions = 2;
+constexpr int kExitInstallFailed = 4;
+constexpr char kReportName[] = "engine-report.txt";
+constexpr char kFallbackReportName[] = "Vellum-engine-report.txt";
+
+class Report {
+public:
+    void Add(const std::string& key, const std::string& value) { text_ += key + "=" + value + "\r\n"; }
+    void Save(const std::string& path) {
+        OutputFile out(path);
+        out.Write(text_);
+        out.Close();
+    }
+
+private:
+    std::string text_;
+};
+
+std::string Expanded(const std::string& text) {
+    char buffer[MAX_PATH * 4];
+    DWORD length = ExpandEnvironmentStringsA(text.c_str(), buffer, sizeof buffer);
+    return length > 0 && length <= sizeof buffer ? std::string(buffer) : text;
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '\\' ? folder + name : folder + "\\" + name;
+}
+
+// The engine's dialog: while a window of this class exists the launcher keeps waiting.
+class EngineDialog {
+public:
+    EngineDialog(const std::string& tag, int milliseconds) : className_(kEngineDialogClassPrefix + tag) {
+        if (milliseconds <= 0) return;
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = className_.c_str();
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        RegisterClassA(&windowClass);
+        window_ = CreateWindowExA(0, className_.c_str(), "Sample Setup", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, 360, 120, nullptr, nullptr,
+                                  windowClass.hInstance, nullptr);
+        until_ = GetTickCount() + static_cast<DWORD>(milliseconds);
+    }
+    ~EngineDialog() {
+        if (!window_) return;
+        while (static_cast<int>(until_ - GetTickCount()) > 0) {
+            MSG message;
+            while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+            Sleep(20);
+        }
+        DestroyWindow(window_);
+        UnregisterClassA(className_.c_str(), GetModuleHandleA(nullptr));
+    }
+    EngineDialog(const EngineDialog&) = delete;
+    EngineDialog& operator=(const EngineDialog&) = delete;
+
+private:
+    std::string className_;
+    HWND window_ = nullptr;
+    DWORD until_ = 0;
+};
+
+// Copies one file from the engine's folder into the target folder; an error text on failure.
+std::string Install(const std::string& sourceFolder, const std::string& target, const std::string& name,
+                    Report& report) {
+    std::string destination = InFolder(target, name);
+    if (!CopyFileA(InFolder(sourceFolder, name).c_str(), destination.c_str(), FALSE))
+        return "cannot copy " + name + " to " + target + ": " + LastSystemErrorText();
+    report.Add("Installed", destination);
+    return std::string();
+}
+
+std::string InstallAll(const EngineInstructions& instructions, const std::string& sourceFolder, Report& report) {
+    std::string target = Expanded(instructions.TargetFolder);
+    report.Add("TargetFolder", target);
+    int made = SHCreateDirectoryExA(nullptr, target.c_str(), nullptr);
+    if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS && made != ERROR_FILE_EXISTS)
+        return "cannot create " + target + ": " + LastSystemErrorText();
+    for (const std::string& name : instructions.Files) {
+        std::string error = Install(sourceFolder, target, name, report);
+        if (!error.empty()) return error;
+    }
+    if (instructions.AgentFile.empty()) return std::string();
+    std::string error = Install(sourceFolder, target, instructions.AgentFile, report);
+    if (!error.empty()) return error;
+    std::string settings = InFolder(target, instructions.AgentSettingsFile);
+    DeleteFileA(settings.c_str());
+    for (const auto& [section, values] : instructions.AgentSettings)
+        for (const auto& [key, value] : values)
+            if (!WriteIniString(settings, section, key, value)) return "cannot write " + settings;
+    report.Add("AgentSettings", settings);
+    return std::string();
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    Report report;
+    report.Add("CommandLine", RawCommandLine());
+    std::string tag = SwitchValue(CommandLineParams(), kThreadTagSwitch, "");
+    std::string atomName = kCompletionAtomPrefix + tag;
+    ATOM atom = tag.empty() ? 0 : GlobalFindAtomA(atomName.c_str());
+    report.Add("ThreadTag", tag);
+    report.Add("AtomAtStart", atom ? "1" : "0");
+
+    std::string sourceFolder = OwnFolder(true);
+    std::string text;
+    EngineInstructions instructions;
+    std::string error = ReadWholeFile(sourceFolder + kInstructionFileName, text)
+                            ? ParseEngineInstructions(text, instructions)
+                            : "the instruction file " + sourceFolder + kInstructionFileName + " is missing";
+    if (!error.empty()) {
+        report.Add("Error", error);
+        report.Add("ExitCode", IntText(kExitBadInstructions));
+        report.Save(TempFolder(true) + kFallbackReportName);
+        return kExitBadInstructions;
+    }
+
+    int exitCode = instructions.ExitCode;
+    {
+        EngineDialog dialog(tag, instructions.DialogMilliseconds);
+        error = InstallAll(instructions, sourceFolder, report);
+    }
+    if (!error.empty()) {
+        report.Add("Error", error);
+        exitCode = kExitInstallFailed;
+    } else if (instructions.RemoveAtom && atom) {
+        GlobalDeleteAtom(atom);  // the setup has completed
+        report.Add("AtomRemoved", "1");
+    }
+    report.Add("ExitCode", IntText(exitCode));
+    std::string reportPath = instructions.ReportPath.empty()
+                                 ? InFolder(Expanded(instructions.TargetFolder), kReportName)
+                                 : Expanded(instructions.ReportPath);
+    report.Save(reportPath);
+    return exitCode;
+}

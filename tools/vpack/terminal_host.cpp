@@ -1,0 +1,69 @@
+#include "terminal_host.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ui/markup.h"
+
+namespace {
+
+constexpr int kBarWidth = 40;
+
+// Box texts use the message-box mark-up; the terminal shows them plain, one line per break.
+std::string PlainText(const std::string& text) {
+    std::string plain = ConvertMarkup(text).Plain;
+    std::string out;
+    for (char c : plain)
+        if (c != '\r') out += c;
+    return out;
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(std::FILE* bar, std::FILE* answers, bool verbose)
+    : bar_(bar), answers_(answers), verbose_(verbose) {}
+
+void TerminalHost::Progress(int kind, int64_t count, int64_t step, int64_t position) {
+    if (kind == 0) {
+        range_ = count;
+        position_ = position;
+    } else {
+        position_ += std::max<int64_t>(step, 1);
+    }
+    DrawBar();
+}
+
+void TerminalHost::DrawBar() {
+    if (!bar_ || range_ <= 0) return;
+    int64_t shown = std::min(position_, range_);
+    int filled = static_cast<int>(shown * kBarWidth / range_);
+    std::fprintf(bar_, "\r[%s%s] %lld/%lld", std::string(filled, '#').c_str(),
+                 std::string(kBarWidth - filled, ' ').c_str(), static_cast<long long>(shown),
+                 static_cast<long long>(range_));
+    std::fflush(bar_);
+    drawn_ = true;
+}
+
+void TerminalHost::FinishBar() {
+    if (drawn_) std::fputc('\n', bar_);
+    drawn_ = false;
+}
+
+void TerminalHost::DebugLine(const std::string& text) {
+    if (verbose_) std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+bool TerminalHost::AskForDisk(const std::string& text, const std::string& caption, const std::string&, int) {
+    FinishBar();
+    std::fprintf(stderr, "%s: %s\nPress Enter to continue, or type c and Enter to cancel: ", caption.c_str(),
+                 PlainText(text).c_str());
+    std::fflush(stderr);
+    char line[256];
+    if (!answers_ || !std::fgets(line, sizeof line, answers_)) return false;
+    return line[0] != 'c' && line[0] != 'C';
+}
+
+void TerminalHost::ShowError(const std::string& text) {
+    FinishBar();
+    std::fprintf(stderr, "vpack extract: %s\n", PlainText(text).c_str());
+}
