@@ -36,6 +36,10 @@ void LauncherExtractHost::DebugLine(const std::string& text) {
     DebugWrite(text);
 }
 
+void LauncherExtractHost::TraceLine(const std::string& text) {
+    ::TraceLine(text);
+}
+
 bool LauncherExtractHost::AskForDisk(const std::string& text, const std::string& caption,
                                      const std::string& buttons, int charset) {
     return OkCancelBox(0, text, caption, buttons, charset);

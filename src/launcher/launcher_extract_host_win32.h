@@ -14,6 +14,7 @@ public:
     void Wait(int milliseconds) override;
     int64_t Ticks() override;
     void DebugLine(const std::string& text) override;
+    void TraceLine(const std::string& text) override;
 
     bool AskForDisk(const std::string& text, const std::string& caption, const std::string& buttons,
                     int charset) override;
