@@ -3,17 +3,13 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <memory>
 #include <new>
 
 #include "foundation/file_time_win32.h"
+#include "foundation/unique_find_win32.h"
 #include "foundation/unique_handle_win32.h"
 
 namespace {
-
-struct FindCloser {
-    void operator()(HANDLE search) const { FindClose(search); }
-};
 
 // Opened for writing: made anew, or (append) opened or created with the position at its end.
 UniqueHandle OpenForWriting(const std::string& path, bool append) {
@@ -34,9 +30,7 @@ size_t WritePiece(HANDLE file, const char* data, size_t size) {
 
 int64_t FileSizeByName(const std::string& path) {
     WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    const std::unique_ptr<void, FindCloser> closer(search);
+    if (!FindFirst(path, found)) return 0;
     return (static_cast<int64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
 }
 

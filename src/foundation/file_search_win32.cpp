@@ -4,18 +4,14 @@
 
 #include <cctype>
 #include <functional>
-#include <memory>
 
 #include "foundation/file_presence_win32.h"
 #include "foundation/message_pump_win32.h"
 #include "foundation/path_utils.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_find_win32.h"
 
 namespace {
-
-struct FindCloser {
-    void operator()(HANDLE search) const { FindClose(search); }
-};
 
 // Whether folder (without separator) is the one looked for; the search ends when it is.
 using FolderTest = std::function<bool(const std::string& folder)>;
@@ -27,9 +23,8 @@ bool SearchTree(const std::string& folder, const FolderTest& isHit, std::string&
         return true;
     }
     WIN32_FIND_DATAA entry;
-    const HANDLE raw = FindFirstFileA((base + "\\*.*").c_str(), &entry);
-    if (raw == INVALID_HANDLE_VALUE) return false;
-    const std::unique_ptr<void, FindCloser> search(raw);
+    const UniqueFind search = FindFirst(base + "\\*.*", entry);
+    if (!search) return false;
     do {
         const std::string name = entry.cFileName;
         // Links are not followed: a link back up the tree would never end the walk.

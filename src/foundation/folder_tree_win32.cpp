@@ -4,16 +4,11 @@
 
 #include "foundation/file_presence_win32.h"
 #include "foundation/path_utils.h"
+#include "foundation/unique_find_win32.h"
 
-#include <memory>
 #include <vector>
 
 namespace {
-
-struct FindCloser {
-    void operator()(HANDLE search) const { FindClose(search); }
-};
-using UniqueFind = std::unique_ptr<void, FindCloser>;
 
 std::string FolderPart(const std::string& mask) {
     size_t cut = mask.find_last_of("\\/");
@@ -24,9 +19,8 @@ std::string FolderPart(const std::string& mask) {
 std::vector<std::string> Entries(const std::string& mask, bool folders) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
-    HANDLE raw = FindFirstFileA(mask.c_str(), &found);
-    if (raw == INVALID_HANDLE_VALUE) return names;
-    UniqueFind search(raw);
+    const UniqueFind search = FindFirst(mask, found);
+    if (!search) return names;
     do {
         std::string name = found.cFileName;
         bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
