@@ -24,7 +24,6 @@ constexpr UINT kTimerPeriodMs = 1000;
 constexpr int kWindowWidth = 492;
 constexpr int kWindowHeight = 110;
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-const char kDefaultCaption[] = "Vellum Installation Suite";
 
 class TickHost : public AgentTickHost {
 public:
@@ -137,7 +136,7 @@ void RunMainWindow() {
     MainWindowClass windowClass(instance, launcher.WindowClass);
     int left = 0, top = 0;
     CenterInWorkArea(kWindowWidth, kWindowHeight, left, top);
-    std::string caption = launcher.OwnPackage.GetLanguageText("s0", kDefaultCaption);
+    std::string caption = launcher.OwnPackage.LanguageTextOrDefault("s0");
     launcher.MainWindow = CreateWindowExA(0, launcher.WindowClass.c_str(), caption.c_str(), kWindowStyle, left, top,
                                           kWindowWidth, kWindowHeight, nullptr, nullptr, instance, nullptr);
     const TGFileInfo& package = launcher.OwnPackage;

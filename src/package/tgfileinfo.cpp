@@ -6,6 +6,7 @@
 #include "foundation/path_utils.h"
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
+#include "lang/language_defaults.h"
 #include "lang/language_table.h"
 #include "package/identity_token.h"
 #include "package/package_file.h"
@@ -119,6 +120,10 @@ bool TGFileInfo::TokensMatch(const TGFileInfo& other) const {
 
 std::string TGFileInfo::GetLanguageText(const std::string& key, const std::string& def) const {
     return LanguageText(languageTable_, key, def);
+}
+
+std::string TGFileInfo::LanguageTextOrDefault(const std::string& key) const {
+    return GetLanguageText(key, BuiltInLanguageText(key));
 }
 
 int TGFileInfo::GetLanguageCharset() const {

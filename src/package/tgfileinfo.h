@@ -48,6 +48,8 @@ public:
 
     // Texts of the language table in the language chosen for the run, with built-in defaults.
     std::string GetLanguageText(const std::string& key, const std::string& def) const;
+    // GetLanguageText with the key's built-in default.
+    std::string LanguageTextOrDefault(const std::string& key) const;
     int GetLanguageCharset() const;   // "Charset", 0 when missing or not a number
     int GetLanguageFontSize() const;  // "FontSize", 8 likewise
     std::string GetLanguageFontName() const;  // "FontName", "Tahoma" when missing

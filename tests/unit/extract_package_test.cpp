@@ -115,7 +115,7 @@ protected:
         request.DiskPrompt = "Please insert <B>DISK #<DISK_NUM></B> and press OK to continue";
         return ExtractPackage(request, host);
     }
-    std::string Target(const std::string& name) const { return target + "/" + name; }
+    std::string Target(const std::string& name) { return host.JoinPath(target, name); }
 
     ScratchFolder scratch;
     std::string target = scratch.File("work/sub");  // missing parents are made

@@ -1,6 +1,7 @@
 // Choosing the language section once per run and looking texts up with their defaults.
 #include <gtest/gtest.h>
 
+#include "lang/language_defaults.h"
 #include "lang/language_file.h"
 #include "lang/language_ids.h"
 #include "lang/language_table.h"
@@ -58,6 +59,19 @@ TEST(LanguageSelection, TheFirstChoiceHoldsForTheWholeRun) {
     EXPECT_EQ(LanguageText(Table({kEnglish, kGerman}), "s0", ""), "Installation");
     // A later lookup through another package uses the section chosen first.
     EXPECT_EQ(LanguageText(Table({kEnglish}), "Error", ""), "Fehler");
+    ResetLanguageSectionCache();
+}
+
+TEST(LanguageDefaults, MissingKeysFallBackToTheBuiltInTexts) {
+    const std::string table = Table({kEnglish, kGerman});
+    EXPECT_EQ(TextFor(7, table, "Error", BuiltInLanguageText("Error")), "Fehler");
+    EXPECT_EQ(TextFor(7, table, "s1", BuiltInLanguageText("s1")), "Extracting Files...");
+    EXPECT_EQ(TextFor(7, table, "s8", BuiltInLanguageText("s8")),
+              "Please insert <B>DISK #<DISK_NUM></B> and press OK to continue");
+    for (const char* key : {"s0", "s2", "s3", "s4", "s5", "s6", "s7", "s10", "s11", "s12", "BtnText", "Attention",
+                            "Confirm"})
+        EXPECT_NE(BuiltInLanguageText(key), "") << key;
+    EXPECT_EQ(BuiltInLanguageText("s9"), "");  // there is no such key
     ResetLanguageSectionCache();
 }
 

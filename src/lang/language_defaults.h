@@ -1,0 +1,7 @@
+// The texts the launcher shows when its package's language table lacks them.
+#pragma once
+#include <string>
+
+// The built-in text of a language-table key ("s0" to "s12", "BtnText", "Attention", "Confirm",
+// "Error"); empty for any other key.
+std::string BuiltInLanguageText(const std::string& key);
