@@ -16,17 +16,16 @@
 #include "foundation/folder_tree_win32.h"
 #include "foundation/system_info_win32.h"
 #include "launcher/launcher_extract_host_win32.h"
+#include "lang/language_defaults.h"
 #include "launcher/progress_window_win32.h"
 #include "message_box_reader.h"
 #include "message_window.h"
 #include "package/package_file.h"
 #include "package/package_writer.h"
 #include "test_support.h"
-#include "ui/message_box_layout.h"
 
 namespace {
 
-constexpr char kDiskPrompt[] = "Please insert <B>DISK #<DISK_NUM></B> and press OK to continue";
 // 2020-02-29 23:58:40, packed: date high, time low.
 constexpr uint32_t kReadmeTime = ((((2020 - 1980) << 9) | (2 << 5) | 29) << 16) | ((23 << 11) | (58 << 5) | (40 / 2));
 
@@ -106,9 +105,10 @@ protected:
         ResetExtractionFailureCount();
         RegisterAutoPlayCancel(false);
         request.TargetFolder = folder.File("target");
-        request.ButtonTexts = kDefaultButtonList;
-        request.DiskCaption = "Attention";
-        request.DiskPrompt = kDiskPrompt;
+        // The texts the launcher takes when the package's language table has none.
+        request.ButtonTexts = BuiltInLanguageText("BtnText");
+        request.DiskCaption = BuiltInLanguageText("Attention");
+        request.DiskPrompt = BuiltInLanguageText("s8");
     }
     void TearDown() override {
         DeleteFolderTree(folder.File("target"), true);
