@@ -5,6 +5,7 @@
 #include "foundation/date_time_win32.h"
 #include "foundation/debug_output_win32.h"
 #include "foundation/debug_text.h"
+#include "foundation/file_io_win32.h"
 #include "foundation/module_path_win32.h"
 
 namespace {
@@ -40,7 +41,7 @@ void LogLine(const std::string& message) {
         return;
     try {
         AppendToFile(LogFilePath(),
-                     RunLogLineText(LogStampNow(), GetCurrentThreadId(), Indent(), message));
+                     RunLogLineText(LogStampNow(), GetCurrentThreadId(), Indent(), message), 0);
     } catch (...) {
         // The run log never disturbs the run.
     }

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "foundation/debug_text.h"
+#include "foundation/file_io_win32.h"
 #include "foundation/text_utils.h"
-#include "foundation/unique_handle_win32.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void HandToViewer(const std::string& text) {
 void ToChannel(const std::string& text, int mode, const std::string& file) {
     try {
         if (mode == 1 || mode == 2)
-            AppendToFile(file, NormaliseLineEnds(text));
+            AppendToFile(file, NormaliseLineEnds(text), 0);
         if (mode == 0 || mode == 2)
             HandToViewer(text);
     } catch (...) {
@@ -120,17 +120,4 @@ void DebugException(const std::string& routine, const std::string& extra,
 void DebugChannelWrite(const std::string& text, int mode, const std::string& file) {
     const SectionLock lock(OutputLock());
     ToChannel(text, mode, file);
-}
-
-bool AppendToFile(const std::string& path, const std::string& bytes) {
-    const UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER start{};
-    if (!file.Valid() || !SetFilePointerEx(file.Get(), start, nullptr, FILE_END))
-        return false;
-    DWORD written = 0;
-    return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                     nullptr) &&
-           written == bytes.size();
 }

@@ -31,7 +31,3 @@ void DebugException(const std::string& routine, const std::string& extra,
 // in modes 1 and 2 appends text with normalised line ends to file, in modes 0 and 2 hands
 // it to the viewer. Not written to the standard output.
 void DebugChannelWrite(const std::string& text, int mode, const std::string& file);
-
-// Appends bytes to a file, creating it when missing; other writers and readers may have
-// it open meanwhile. False when the file cannot be opened or written.
-bool AppendToFile(const std::string& path, const std::string& bytes);

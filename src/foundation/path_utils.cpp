@@ -1,5 +1,7 @@
 #include "foundation/path_utils.h"
 
+#include <cctype>
+
 namespace {
 
 constexpr char kSeparator = '\\';
@@ -36,4 +38,27 @@ std::string FileNameOf(const std::string& path) {
 std::string FolderOf(const std::string& path) {
     const size_t last = path.find_last_of(kPathDelimiters);
     return last == std::string::npos ? "" : path.substr(0, last + 1);
+}
+
+std::string DiskRootOf(std::string& path, bool forceRoot) {
+    for (char& c : path)
+        if (c == '/') c = kSeparator;
+    if (path.empty()) return "";
+    if (forceRoot || path.size() < 3) {
+        const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+        return std::string(1, drive) + ":\\";
+    }
+    // The third character is the root's own separator; the next one ends the first level.
+    const size_t cut = path.find(kSeparator, 3);
+    return cut == std::string::npos ? path : path.substr(0, cut);
+}
+
+std::string CleanPath(const std::string& path, bool dropTrailingSeparator) {
+    const bool network = path.size() >= 2 && path[0] == kSeparator && path[1] == kSeparator;
+    std::string result = network ? path.substr(0, 2) : "";
+    for (size_t i = result.size(); i < path.size(); ++i) {
+        if (path[i] == kSeparator && !result.empty() && result.back() == kSeparator) continue;
+        result += path[i];
+    }
+    return dropTrailingSeparator ? WithoutSeparator(result) : result;
 }

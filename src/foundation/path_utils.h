@@ -14,3 +14,11 @@ std::string FileNameOf(const std::string& path);
 // The part up to and including the last "\", "/" or ":" (empty when there is none), so
 // "C:\Apps\a.exe" gives "C:\Apps\" and "C:a.exe" gives "C:".
 std::string FolderOf(const std::string& path);
+// The text to hand to a free-space query for path; path itself gets every "/" turned into
+// "\". Empty stays empty. With forceRoot, or for a path shorter than 3 characters: the
+// upper-cased first character + ":\". Otherwise the path is cut before the first "\" from
+// its fourth character on, so "C:\Apps\Tools" gives the first-level folder "C:\Apps".
+std::string DiskRootOf(std::string& path, bool forceRoot);
+// Collapses every run of "\" inside the path to one, keeping the leading "\\" of a network
+// path; with dropTrailingSeparator one trailing "\" then goes as in WithoutSeparator.
+std::string CleanPath(const std::string& path, bool dropTrailingSeparator);

@@ -91,4 +91,64 @@ TEST(PathUtilsTest, FileNameAndFolder) {
     }
 }
 
+TEST(PathUtilsTest, DiskRootOf) {
+    struct Case {
+        std::string path;
+        bool force;
+        std::string root, normalised;
+    };
+    const std::vector<Case> cases = {
+        {"", false, "", ""},
+        {"", true, "", ""},
+        // Short paths and the force flag give the drive root, upper-cased.
+        {"c", false, "C:\\", "c"},
+        {"d:", false, "D:\\", "d:"},
+        {"c:\\Temp\\Setup", true, "C:\\", "c:\\Temp\\Setup"},
+        {"C:\\", false, "C:\\", "C:\\"},
+        // Two levels below the root give the first level; one level stays as it is.
+        {"C:\\Temp", false, "C:\\Temp", "C:\\Temp"},
+        {"C:\\Temp\\", false, "C:\\Temp", "C:\\Temp\\"},
+        {"C:\\Temp\\SETUP_1\\data", false, "C:\\Temp", "C:\\Temp\\SETUP_1\\data"},
+        {"C:\\Program Files\\Brindle", false, "C:\\Program Files", "C:\\Program Files\\Brindle"},
+        // Forward slashes count as separators, in the result and in the path itself.
+        {"C:/Temp/Setup", false, "C:\\Temp", "C:\\Temp\\Setup"},
+        // A doubled separator right after the root is cut at the second one.
+        {"C:\\\\Temp", false, "C:\\", "C:\\\\Temp"},
+        // A network path keeps its server only: its share comes after the cut.
+        {"\\\\server\\share\\dir", false, "\\\\server", "\\\\server\\share\\dir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("[" + c.path + "] force " + std::to_string(c.force));
+        std::string path = c.path;
+        EXPECT_EQ(DiskRootOf(path, c.force), c.root);
+        EXPECT_EQ(path, c.normalised);
+    }
+}
+
+TEST(PathUtilsTest, CleanPath) {
+    struct Case {
+        std::string path;
+        bool drop;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"C:\\Temp\\\\Setup\\\\\\a.txt", false, "C:\\Temp\\Setup\\a.txt"},
+        {"C:\\Temp\\\\", false, "C:\\Temp\\"},
+        {"C:\\Temp\\\\", true, "C:\\Temp"},
+        {"C:\\Temp", true, "C:\\Temp"},
+        {"C:\\", true, "C:"},
+        // A network path keeps its two leading separators, and only those.
+        {"\\\\server\\\\share\\", false, "\\\\server\\share\\"},
+        {"\\\\\\server\\share", false, "\\\\server\\share"},
+        {"\\single\\\\lead", false, "\\single\\lead"},
+        {"\\", true, ""},
+        {"", false, ""},
+        {"a/b//c", false, "a/b//c"},  // only the backslash is collapsed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("[" + c.path + "] drop " + std::to_string(c.drop));
+        EXPECT_EQ(CleanPath(c.path, c.drop), c.expected);
+    }
+}
+
 }  // namespace

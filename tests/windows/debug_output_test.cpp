@@ -141,20 +141,4 @@ TEST(DebugOutputTest, ChannelModes) {
     EXPECT_EQ(GetFileAttributesA(folder.File("missing").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST(DebugOutputTest, AppendKeepsWhatIsThere) {
-    TestFolder folder;
-    const std::string file = folder.File("append.txt");
-    EXPECT_TRUE(AppendToFile(file, "abc"));
-    // Another reader and writer may hold the file open meanwhile.
-    HANDLE other = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                               nullptr);
-    ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(AppendToFile(file, "def"));
-    CloseHandle(other);
-    EXPECT_TRUE(AppendToFile(file, ""));
-    EXPECT_EQ(Contents(file), "abcdef");
-    EXPECT_FALSE(AppendToFile(folder.File("no\\such\\folder.txt"), "x"));
-}
-
 }  // namespace

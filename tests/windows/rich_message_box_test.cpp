@@ -8,71 +8,15 @@
 #include <functional>
 #include <thread>
 
+#include "message_box_reader.h"
 #include "message_window.h"
 #include "ui/message_box_layout.h"
 #include "ui/rich_message_box_win32.h"
 
 namespace {
 
-struct BoxView {
-    HWND Box = nullptr, Text = nullptr;
-    std::string Caption, Plain;
-    std::vector<HWND> Buttons;
-    std::vector<std::string> Captions;
-    int DefaultSlot = -1;
-};
-
-std::string WindowText(HWND window) {
-    char text[4096] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-BoxView ReadBox() {
-    BoxView view;
-    WaitUntil([&] { return (view.Box = FindWindowA("VMsgBox", nullptr)) != nullptr; }, 10000);
-    if (!view.Box) return view;
-    // The buttons come last; wait until the default one is set.
-    WaitUntil([&] {
-        view.Buttons.clear();
-        for (HWND child = GetWindow(view.Box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            char cls[64] = {};
-            GetClassNameA(child, cls, sizeof cls);
-            if (lstrcmpiA(cls, "Button") == 0) view.Buttons.push_back(child);
-            else view.Text = child;
-        }
-        for (size_t i = 0; i < view.Buttons.size(); ++i)
-            if ((GetWindowLongA(view.Buttons[i], GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON) return true;
-        return false;
-    }, 10000);
-    view.Caption = WindowText(view.Box);
-    view.Plain = WindowText(view.Text);
-    for (size_t i = 0; i < view.Buttons.size(); ++i) {
-        view.Captions.push_back(WindowText(view.Buttons[i]));
-        if ((GetWindowLongA(view.Buttons[i], GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON) view.DefaultSlot = static_cast<int>(i);
-    }
-    return view;
-}
-
-bool IsBold(HWND text, int start, int end) {
-    SendMessageA(text, EM_SETSEL, start, end);
-    CHARFORMATA format{};
-    format.cbSize = sizeof format;
-    SendMessageA(text, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    SendMessageA(text, EM_SETSEL, 0, 0);
-    return (format.dwMask & CFM_BOLD) && (format.dwEffects & CFE_BOLD);
-}
-
 void Key(HWND box, WPARAM key) {
     PostMessageA(box, WM_KEYDOWN, key, 0);
-}
-
-// Opens a box on this thread while `player` acts on it from another.
-int WithPlayer(const std::function<int()>& open, const std::function<void(const BoxView&)>& player) {
-    std::thread acting([&] { player(ReadBox()); });
-    int result = open();
-    acting.join();
-    return result;
 }
 
 const char kGermanButtons[] = "|OK|Abbrechen|Ja|Nein|Abbrechen|Wiederholen|Ignorieren|";

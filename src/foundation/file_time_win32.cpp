@@ -1,0 +1,37 @@
+#include "foundation/file_time_win32.h"
+
+#include "foundation/unique_handle_win32.h"
+
+namespace {
+
+UniqueHandle OpenForTimes(const std::string& path, DWORD access) {
+    return UniqueHandle(CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+}  // namespace
+
+bool PackedDateToFileTime(uint32_t packed, FILETIME& time) {
+    FILETIME local{};
+    return DosDateTimeToFileTime(HIWORD(packed), LOWORD(packed), &local) && LocalFileTimeToFileTime(&local, &time);
+}
+
+bool SetPackedFileTime(HANDLE file, uint32_t packed) {
+    if (packed == 0) return true;
+    FILETIME time{};
+    return PackedDateToFileTime(packed, time) && SetFileTime(file, nullptr, nullptr, &time);
+}
+
+bool SetPackedFileTime(const std::string& path, uint32_t packed) {
+    if (packed == 0) return true;
+    const UniqueHandle file = OpenForTimes(path, GENERIC_WRITE);
+    return file.Valid() && SetPackedFileTime(file.Get(), packed);
+}
+
+bool CopyFileTime(const std::string& source, const std::string& path) {
+    // Read from the directory entry, so that a source held open by others (or running) is fine.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(source.c_str(), GetFileExInfoStandard, &data)) return false;
+    const UniqueHandle to = OpenForTimes(path, GENERIC_WRITE);
+    return to.Valid() && SetFileTime(to.Get(), nullptr, nullptr, &data.ftLastWriteTime);
+}

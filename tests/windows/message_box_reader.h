@@ -1,0 +1,24 @@
+// Reading the program's message box ("VMsgBox") from another thread, as a user sees it: its
+// caption, its text with the bold runs, its buttons and the default one.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct BoxView {
+    HWND Box = nullptr, Text = nullptr;
+    std::string Caption, Plain;
+    std::vector<HWND> Buttons;
+    std::vector<std::string> Captions;
+    int DefaultSlot = -1;
+};
+
+std::string WindowText(HWND window);
+// Waits for the box and its default button; Box stays nullptr when none appears in time.
+BoxView ReadBox(DWORD timeoutMs = 10000);
+// Whether the characters start..end of the rich-edit text are bold.
+bool IsBold(HWND text, int start, int end);
+// Runs open on this thread (where the box is modal) while player acts on the box from another.
+int WithPlayer(const std::function<int()>& open, const std::function<void(const BoxView&)>& player);
