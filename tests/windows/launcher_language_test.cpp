@@ -25,11 +25,17 @@ bool CopyWindowGone() {
     return WaitUntil([] { return FindWindowA(kCopyClass, nullptr) == nullptr; });
 }
 
+// No work copy from an earlier or failed run stays behind.
+class LauncherLanguage : public testing::Test {
+protected:
+    void SetUp() override { TerminateWindowOwners(kCopyClass); }
+    void TearDown() override { TerminateWindowOwners(kCopyClass); }
+    TestFolder folder;
+};
+
 }  // namespace
 
-TEST(LauncherLanguage, SectionFollowsTheUsersLocale) {
-    TerminateWindowOwners(kCopyClass);
-    TestFolder folder;
+TEST_F(LauncherLanguage, SectionFollowsTheUsersLocale) {
     PackageLayout layout;
     layout.IsUpdateAgent = 1;
     layout.AgentRecord = "|http://127.0.0.1/updates|upd.ini|agent.exe|token|0|";
@@ -58,5 +64,4 @@ TEST(LauncherLanguage, SectionFollowsTheUsersLocale) {
         ASSERT_TRUE(WaitUntil([&] { return !FileExists(folder.File("X_agent.exe")); }, 20000))
             << "the work copy deletes itself before the next run makes it again";
     }
-    TerminateWindowOwners(kCopyClass);
 }
