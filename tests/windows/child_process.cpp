@@ -6,6 +6,8 @@
 #include "foundation/module_path_win32.h"
 #include "foundation/self_delete_win32.h"
 #include "foundation/text_utils.h"
+#include "ui/message_box_layout.h"
+#include "ui/rich_message_box_win32.h"
 
 namespace {
 
@@ -128,6 +130,12 @@ LRESULT CALLBACK ChildMainProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     ExitProcess(0);
 }
 
+[[noreturn]] void RunMessageBoxChild() {
+    const int answer =
+        ShowMessageBox(1, kChildBoxText, kChildBoxTitle, kDefaultButtonList, 0, MB_YESNOCANCEL | MB_ICONQUESTION, 0);
+    ExitProcess(static_cast<UINT>(answer));
+}
+
 // Runs before GoogleTest: a helper process does its part and ends here.
 bool RunChildModeIfAsked() {
     const std::string commandLine = GetCommandLineA();
@@ -140,6 +148,7 @@ bool RunChildModeIfAsked() {
     if (mode == kChildOwnedHidden) RunOwnedHiddenChild(word(1), word(2));
     if (mode == kChildNoWindows) RunNoWindowsChild(word(1));
     if (mode == kChildSelfDelete) RunSelfDeleteChild(word(2), word(3));
+    if (mode == kChildMessageBox) RunMessageBoxChild();
     ExitProcess(97);
 }
 

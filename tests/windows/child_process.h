@@ -17,6 +17,13 @@ inline constexpr const char* kChildNoWindows = "no-windows";      // no window a
 inline constexpr const char* kChildSelfDelete = "self-delete";    // DeleteMySelf, then exit
                                                                    // <removeFolder 0|1>
                                                                    // <shortNames 0|1>
+inline constexpr const char* kChildMessageBox = "message-box";    // a Yes/No/Cancel box; its
+                                                                   // answer is the exit code
+
+// The message-box child's title and text (with mark-up) and the text it shows.
+inline constexpr const char* kChildBoxTitle = "Confirm";
+inline constexpr const char* kChildBoxText = "Setup is ready.<P>Continue with the <B>installation</B>?";
+inline constexpr const char* kChildBoxPlain = "Setup is ready.\r\nContinue with the installation?";
 
 // The main-window child's class and caption, and the registered message it answers.
 inline constexpr const char* kChildMainClass = "VellumTestMain";

@@ -90,6 +90,31 @@ ProcessResult RunAndCapture(const std::string& program, const std::string& argum
     return result;
 }
 
+bool StartInOwnWineProcess(const std::string& program, const std::string& arguments,
+                           const std::vector<std::string>& unixSettings) {
+    std::string commandLine = "env";
+    for (const std::string& setting : unixSettings) commandLine += " " + setting;
+    commandLine += " wine \"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
+    std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
+    mutableLine.push_back('\0');
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    UniqueHandle discard(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = discard.Get();
+    startup.hStdError = discard.Get();
+    // A Unix program: Wine runs it with a process of its own and hands back no handle.
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA("Z:\\usr\\bin\\env", mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &info))
+        return false;
+    if (info.hProcess) CloseHandle(info.hProcess);
+    if (info.hThread) CloseHandle(info.hThread);
+    return true;
+}
+
 #include <gtest/gtest.h>
 
 #include "foundation/binary_file.h"

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/file_presence_win32.h"
 
@@ -29,6 +30,13 @@ struct ProcessResult {
 };
 // Starts the program with its standard output on a pipe and waits for it to end.
 ProcessResult RunAndCapture(const std::string& program, const std::string& arguments, uint32_t timeoutMs = 60000);
+// Starts a Windows program in a Unix process of its own ("env NAME=value ... wine program
+// arguments"), so that Unix settings such as LC_ALL or WINEDLLOVERRIDES reach it: Wine gives a
+// program started by CreateProcess the Unix environment of its parent, whatever the
+// environment block says. The program runs detached, with its output discarded; find it by its
+// windows. False when the Unix process could not be started.
+bool StartInOwnWineProcess(const std::string& program, const std::string& arguments,
+                           const std::vector<std::string>& unixSettings);
 
 struct PackageLayout;
 // Writes the real launcher with the package of `layout` appended (its stub is replaced by
