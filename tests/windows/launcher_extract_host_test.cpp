@@ -84,16 +84,6 @@ int PlayBoxes(const std::function<void()>& run, const std::function<void(int, co
     return count;
 }
 
-void Press(const BoxView& view, const std::string& caption) {
-    for (size_t i = 0; i < view.Buttons.size(); ++i)
-        if (view.Captions[i] == caption) {
-            PostMessageA(view.Buttons[i], BM_CLICK, 0, 0);
-            return;
-        }
-    ADD_FAILURE() << "no button " << caption;
-    PostMessageA(view.Box, WM_CLOSE, 0, 0);
-}
-
 class LauncherExtractHostTest : public testing::Test {
 protected:
     void SetUp() override {

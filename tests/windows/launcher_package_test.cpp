@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "foundation/binary_file.h"
 #include "foundation/text_utils.h"
 #include "package/identity_token.h"
 #include "package/package_writer.h"
 #include "package/tgfileinfo.h"
+#include "message_box_reader.h"
 #include "test_support.h"
 
 namespace {
@@ -49,8 +52,18 @@ TEST(LauncherOwnPackage, FindsItsPackageAndStillDoesWithDataAppended) {
     for (size_t appended : {size_t{0}, size_t{5000}}) {
         SCOPED_TRACE("appended bytes: " + std::to_string(appended));
         if (appended) AppendBytes(setup, appended);
+        // The package asks to confirm the temporary drive; the user says No.
+        BoxView question;
+        std::thread user([&] {
+            question = ReadBox(30000);
+            if (question.Box) Press(question, "&No");
+        });
         ProcessResult run = RunAndCapture(setup, "");
+        user.join();
         ASSERT_TRUE(run.Started);
+        EXPECT_EQ(question.Caption, "Confirm");
+        EXPECT_EQ(question.Plain.find("CONFIRM\r\n\r\nVellum will extract files to your Temp Drive ("), 0u)
+            << question.Plain;
         EXPECT_EQ(run.ExitCode, 0u);
         ExpectTraced(run, "Trailer Signature=0x4A3B2C1D");
         ExpectTraced(run, "Trailer FileCount=2");
@@ -64,7 +77,16 @@ TEST(LauncherOwnPackage, FindsItsPackageAndStillDoesWithDataAppended) {
 }
 
 TEST(LauncherOwnPackage, BareLauncherReportsNoPackage) {
+    // Without a package nothing passes the checksum: the user is told the setup file is damaged.
+    BoxView error;
+    std::thread user([&] {
+        error = ReadBox(30000);
+        if (error.Box) Press(error, "&OK");
+    });
     ProcessResult run = RunAndCapture(LauncherPath(), "");
+    user.join();
+    EXPECT_EQ(error.Caption, "Error");
+    EXPECT_NE(error.Plain.find("Bad CRC!"), std::string::npos) << error.Plain;
     ASSERT_TRUE(run.Started);
     EXPECT_EQ(run.ExitCode, 0u);
     ExpectTraced(run, "No package signature");

@@ -41,6 +41,8 @@ TEST(LauncherSetupRun, CopyToTempFirstRelaunchesAYCopyThatDeletesItself) {
     TestFolder folder;
     DebugViewer viewer;
     std::string setup = MakeSetup(folder, kOptCopyToTempFirst);
+    // The copy reads the package from the first volume beside the launcher.
+    ASSERT_TRUE(CopyFileA(setup.c_str(), (setup + ".001").c_str(), FALSE));
     ProcessResult run = RunAndCapture(setup, "/custom=1");
     EXPECT_EQ(run.ExitCode, 0u);
     std::string expected = "/custom=1 /SpanCdLvl=2 /SpanDiskFName1=\"" + setup + ".001\" /OriginExe=\"" + setup + "\"<";

@@ -1,5 +1,7 @@
 #include "message_box_reader.h"
 
+#include <gtest/gtest.h>
+
 #include <richedit.h>
 
 #include <thread>
@@ -7,8 +9,11 @@
 #include "message_window.h"
 
 std::string WindowText(HWND window) {
+    // WM_GETTEXT reaches controls of other processes; GetWindowText only gives their first text.
     char text[4096] = {};
-    GetWindowTextA(window, text, sizeof text);
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        &length);
     return text;
 }
 
@@ -52,4 +57,14 @@ int WithPlayer(const std::function<int()>& open, const std::function<void(const 
     int result = open();
     acting.join();
     return result;
+}
+
+void Press(const BoxView& view, const std::string& caption) {
+    for (size_t i = 0; i < view.Buttons.size(); ++i)
+        if (view.Captions[i] == caption) {
+            PostMessageA(view.Buttons[i], BM_CLICK, 0, 0);
+            return;
+        }
+    ADD_FAILURE() << "no button " << caption;
+    PostMessageA(view.Box, WM_CLOSE, 0, 0);
 }

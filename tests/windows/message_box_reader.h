@@ -15,9 +15,12 @@ struct BoxView {
     int DefaultSlot = -1;
 };
 
+// The text of a window or control, also of another process.
 std::string WindowText(HWND window);
 // Waits for the box and its default button; Box stays nullptr when none appears in time.
 BoxView ReadBox(DWORD timeoutMs = 10000);
+// Clicks the button with that caption; a missing one fails the test and closes the box.
+void Press(const BoxView& view, const std::string& caption);
 // Whether the characters start..end of the rich-edit text are bold.
 bool IsBold(HWND text, int start, int end);
 // Runs open on this thread (where the box is modal) while player acts on the box from another.

@@ -9,20 +9,13 @@
 #include "foundation/module_path_win32.h"
 #include "foundation/unique_handle_win32.h"
 #include "message_window.h"
+#include "message_box_reader.h"
 #include "test_support.h"
 
 namespace {
 
 // Asked of the control itself: GetWindowText of another process's window gives only the text
 // it was created with.
-std::string TextOf(HWND window) {
-    char text[1024] = {};
-    DWORD_PTR length = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-                        &length);
-    return text;
-}
-
 std::string ClassOf(HWND window) {
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
@@ -100,9 +93,9 @@ TEST(RichMessageBoxFallback, PlainEditControlWhenTheRichEditLibraryIsMissing) {
         ASSERT_EQ(controls.Buttons.size(), 3u);
         ASSERT_NE(controls.Text, nullptr);
         EXPECT_EQ(ClassOf(controls.Text), c.textClass);
-        EXPECT_EQ(TextOf(controls.Text), kChildBoxPlain) << "mark-up converted, tags gone";
-        EXPECT_EQ(TextOf(box), kChildBoxTitle);
-        EXPECT_EQ(TextOf(controls.Buttons[1]), "&No");
+        EXPECT_EQ(WindowText(controls.Text), kChildBoxPlain) << "mark-up converted, tags gone";
+        EXPECT_EQ(WindowText(box), kChildBoxTitle);
+        EXPECT_EQ(WindowText(controls.Buttons[1]), "&No");
         RECT text;
         GetWindowRect(controls.Text, &text);
         EXPECT_GT(text.bottom - text.top, 20) << "room for both lines";
