@@ -42,6 +42,7 @@ wine_up() {
     wineserver -w
     touch "$WINEPREFIX/.vellum-ready"
   fi
+  mount_small_drive
   wineserver -p
   # Start Wine's background services now, detached from any pipe: started later by a test,
   # they would inherit its output pipe and keep the reader waiting after the test ends.
@@ -53,8 +54,25 @@ wine_up() {
   trap wine_down EXIT
 }
 
+# D: is a small fixed drive (an 8 MiB tmpfs) for tests of a temporary drive without room. Where
+# mounting is not allowed there is no D:, and those tests say that they were skipped.
+small_drive_mounted=""
+mount_small_drive() {
+  local dir="$WINEPREFIX/small-drive"
+  mkdir -p "$dir"
+  if ! mountpoint -q "$dir"; then
+    mount -t tmpfs -o size=8m vellum-small "$dir" 2>/dev/null || return 0
+    small_drive_mounted="$dir"
+  fi
+  ln -sfn "$dir" "$WINEPREFIX/dosdevices/d:"
+}
+
 wine_down() {
   wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$small_drive_mounted" ]; then
+    umount "$small_drive_mounted" 2>/dev/null || true
+    small_drive_mounted=""
+  fi
   if [ -n "${keepalive_pid:-}" ]; then
     pkill -P "$keepalive_pid" 2>/dev/null || true
     wait "$keepalive_pid" 2>/dev/null || true

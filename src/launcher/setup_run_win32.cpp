@@ -136,6 +136,7 @@ bool RunPackage(std::string workFolder, const std::string& packagePath, const st
                      package.LanguageTextOrDefault("Error"), request.ButtonTexts, charset);
     }
     if (!MadeAlternativeWorkFolder().empty()) DeleteFolderTree(MadeAlternativeWorkFolder(), true);
+    TraceLine(std::string(" RunPackage completed=") + (result ? "TRUE" : "FALSE"));
     return result;
 }
 

@@ -66,13 +66,17 @@ public:
     }
     ~EngineDialog() {
         if (!window_) return;
+        DestroyWindow(window_);
+        UnregisterClassA(className_.c_str(), GetModuleHandleA(nullptr));
+    }
+    // Keeps the dialog up, and its messages served, for the time the instructions ask.
+    void WaitOut() const {
+        if (!window_) return;
         while (static_cast<int>(until_ - GetTickCount()) > 0) {
             MSG message;
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
             Sleep(20);
         }
-        DestroyWindow(window_);
-        UnregisterClassA(className_.c_str(), GetModuleHandleA(nullptr));
     }
     EngineDialog(const EngineDialog&) = delete;
     EngineDialog& operator=(const EngineDialog&) = delete;
@@ -125,8 +129,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ATOM atom = tag.empty() ? 0 : GlobalFindAtomA(atomName.c_str());
     report.Add("ThreadTag", tag);
     report.Add("AtomAtStart", atom ? "1" : "0");
+    STARTUPINFOA startup{};
+    GetStartupInfoA(&startup);
+    report.Add("Show", (startup.dwFlags & STARTF_USESHOWWINDOW) ? IntText(startup.wShowWindow) : "default");
 
     std::string sourceFolder = OwnFolder(true);
+    report.Add("Folder", sourceFolder);
     std::string text;
     EngineInstructions instructions;
     std::string error = ReadWholeFile(sourceFolder + kInstructionFileName, text)
@@ -141,7 +149,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     int exitCode = instructions.ExitCode;
     {
+        // The files are copied at the end of the dialog's time, as an engine that asks its user
+        // first would, so the work folder must still be there then.
         EngineDialog dialog(tag, instructions.DialogMilliseconds);
+        dialog.WaitOut();
         error = InstallAll(instructions, sourceFolder, report);
     }
     if (!error.empty()) {

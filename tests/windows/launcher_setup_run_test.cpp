@@ -1,0 +1,349 @@
+// The setup run end to end on the real launcher.exe with the reference engine: extraction into
+// the work folder, the engine's command line and exit code, the completion atom, the clean-up,
+// and the user's part in it (the temporary-drive question, the damaged-package error).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "foundation/binary_file.h"
+#include "foundation/disk_drive_win32.h"
+#include "foundation/path_utils.h"
+#include "foundation/system_folders_win32.h"
+#include "foundation/text_utils.h"
+#include "launcher/engine_contract.h"
+#include "launcher/temp_space.h"
+#include "message_box_reader.h"
+#include "message_window.h"
+#include "package/package_file.h"
+#include "package/package_writer.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr char kCaption[] = "Engine Test Setup";
+
+std::string EnginePath() {
+    return FolderOf(LauncherPath()) + "Engine.exe";
+}
+
+// A value of the engine's report ("Key=value" lines); the first one of the key.
+std::string ReportValue(const std::string& report, const std::string& key) {
+    size_t at = report.find(key + "=");
+    while (at != std::string::npos && at != 0 && report[at - 1] != '\n') at = report.find(key + "=", at + 1);
+    if (at == std::string::npos) return "<missing " + key + ">";
+    size_t start = at + key.size() + 1;
+    return report.substr(start, report.find("\r\n", start) - start);
+}
+
+// Watches for the launcher's progress window while a run goes on.
+class WindowWatch {
+public:
+    WindowWatch()
+        : thread_([this] {
+              while (!stop_) {
+                  HWND window = FindWindowA(nullptr, kCaption);
+                  if (window && IsWindowVisible(window)) seen_ = true;
+                  Sleep(50);
+              }
+          }) {}
+    ~WindowWatch() { Stop(); }
+    bool SeenVisible() {
+        Stop();
+        return seen_;
+    }
+
+private:
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    std::atomic<bool> stop_{false}, seen_{false};
+    std::thread thread_;
+};
+
+class SetupRunTest : public testing::Test {
+protected:
+    std::string Instructions(int exitCode, const std::string& extra = "") const {
+        return "[Engine]\r\nTargetFolder=" + target + "\r\nExitCode=" + std::to_string(exitCode) + "\r\n" + extra +
+               "[Files]\r\n1=data.txt\r\n";
+    }
+    PackageLayout Layout(const std::string& instructions, const std::string& runArguments = "",
+                         uint8_t options = 0) const {
+        PackageLayout layout;
+        layout.LanguageTable = std::string("\x02\x01" "English\x01s0=") + kCaption + "\x01\x02";
+        layout.AgentRecord = "|http://127.0.0.1/upd|upd.ini|agent.exe|||";
+        layout.Options = options;
+        PackageFileEntry engine{"Engine.exe", EnginePath(), "", 0, true, runArguments};
+        layout.Files = {engine, {"Engine.ini", "", instructions, 0, false, ""}, {"data.txt", "", "payload", 0, false, ""}};
+        return layout;
+    }
+    std::string WriteSetup(const PackageLayout& layout, const std::string& name = "setup.exe") const {
+        std::string path = folder.File(name);
+        WriteLauncherWithPackage(layout, path);
+        return path;
+    }
+    std::string Report() const { return FileText(target + "\\engine-report.txt"); }
+
+    TestFolder folder;
+    std::string target = folder.File("installed");
+};
+
+TEST_F(SetupRunTest, PlainRunInstallsTakesTheEnginesExitCodeAndCleansUp) {
+    std::string setup = WriteSetup(Layout(Instructions(3)));
+    WindowWatch watch;
+    ProcessResult run = RunAndCapture(setup, "");
+    EXPECT_TRUE(watch.SeenVisible()) << "the progress window was shown";
+
+    EXPECT_EQ(run.ExitCode, 3u);
+    std::string report = Report();
+    std::string workFolder = ReportValue(report, "Folder");
+    std::string tag = ReportValue(report, "ThreadTag");
+    EXPECT_EQ(workFolder.rfind(TempFolder(true) + "SETUP_", 0), 0u) << workFolder;
+    EXPECT_EQ(ReportValue(report, "CommandLine"), workFolder + "Engine.exe /TH_ID=" + tag + " /OriginExe=\"" + setup + "\"");
+    EXPECT_EQ(tag.substr(0, 1), "_");
+    EXPECT_EQ(ReportValue(report, "AtomAtStart"), "1");
+    EXPECT_EQ(ReportValue(report, "AtomRemoved"), "1");
+    EXPECT_EQ(ReportValue(report, "Show"), std::to_string(SW_SHOW));
+    EXPECT_EQ(FileText(target + "\\data.txt"), "payload");
+    EXPECT_FALSE(FolderExists(workFolder)) << "the work folder is removed";
+    EXPECT_EQ(GlobalFindAtomA((kCompletionAtomPrefix + tag).c_str()), 0) << "the atom is gone";
+}
+
+TEST_F(SetupRunTest, CommandLineCarriesTheSwitchesAsAgreed) {
+    std::string slashed = ReplaceChar(folder.File("setup.exe"), '\\', '/');
+    struct Case {
+        const char* Why;
+        std::string RunArguments, LauncherArguments, Expected;  // after "<work folder>Engine.exe"
+    } cases[] = {
+        {"the launcher's switch, then the run name's", "/S", "/lang=de", " /lang=de /S /TH_ID=<tag> /OriginExe=\"<setup>\""},
+        {"the launcher's own /OriginExe= is passed on alone", "", "/OriginExe=\"C:\\first.exe\"",
+         " /OriginExe=\"C:\\first.exe\" /TH_ID=<tag>"},
+        // The package is read from the named first volume; both span switches go, and a value
+        // with "/" in it is cut at that "/".
+        {"span switches removed", "", "/SpanCdLvl=3 /SpanDiskFName1=" + slashed + " /q",
+         " " + slashed.substr(2) + " /q /TH_ID=<tag> /OriginExe=\"<setup>\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        std::string setup = WriteSetup(Layout(Instructions(0), c.RunArguments));
+        ProcessResult run = RunAndCapture(setup, c.LauncherArguments);
+        EXPECT_EQ(run.ExitCode, 0u);
+        std::string report = Report();
+        std::string expected = ReplaceAll(ReplaceAll(c.Expected, "<tag>", ReportValue(report, "ThreadTag")), "<setup>", setup);
+        EXPECT_EQ(ReportValue(report, "CommandLine"), ReportValue(report, "Folder") + "Engine.exe" + expected);
+        EXPECT_EQ(FileText(target + "\\data.txt"), "payload");
+        DeleteFileA((target + "\\engine-report.txt").c_str());
+    }
+}
+
+TEST_F(SetupRunTest, HiddenRunShowsNoWindowAsksNothingAndHidesTheEngine) {
+    // The package asks to confirm the temporary drive, but a hidden run asks nothing.
+    std::string setup = WriteSetup(Layout(Instructions(5), "", kOptConfirmTempDrive));
+    WindowWatch watch;
+    ProcessResult run = RunAndCapture(setup, "/hide");
+    EXPECT_FALSE(watch.SeenVisible());
+    EXPECT_EQ(run.ExitCode, 5u);
+    EXPECT_EQ(ReportValue(Report(), "Show"), std::to_string(SW_HIDE));
+    EXPECT_EQ(FindWindowA("VMsgBox", nullptr), nullptr);
+}
+
+TEST_F(SetupRunTest, ConfirmedTemporaryDriveGoesOnWithYes) {
+    std::string setup = WriteSetup(Layout(Instructions(3), "", kOptConfirmTempDrive));
+    BoxView question;
+    std::thread user([&] {
+        question = ReadBox(30000);
+        if (question.Box) Press(question, "&Yes");
+    });
+    ProcessResult run = RunAndCapture(setup, "");
+    user.join();
+    std::string drive = TempFolder(true).substr(0, 2);
+    EXPECT_EQ(question.Plain.find("CONFIRM\r\n\r\nVellum will extract files to your Temp Drive (" + drive + ")\r\n"), 0u)
+        << question.Plain;
+    EXPECT_NE(question.Plain.find("Continue with Setup?"), std::string::npos);
+    EXPECT_EQ(run.ExitCode, 3u);
+    EXPECT_EQ(FileText(target + "\\data.txt"), "payload");
+}
+
+// A temporary folder on the small drive D:, with C: made useless as an alternative: C:\TEMP is
+// a file, so no probe can be written there.
+class NoRoomTest : public SetupRunTest {
+protected:
+    void SetUp() override {
+        if (GetDriveTypeA("D:\\") != DRIVE_FIXED || DiskFreeBytes("D:\\") > 64.0 * 1048576)
+            GTEST_SKIP() << "no small fixed drive D: (scripts/wine-env.sh mounts one where it may)";
+        ASSERT_FALSE(FolderExists("C:\\TEMP"));
+        OutputFile blocker("C:\\TEMP");
+        ASSERT_TRUE(blocker.Close());
+        CreateDirectoryA("D:\\Temp", nullptr);
+        SetTemp("D:\\Temp");
+    }
+    void TearDown() override {
+        SetTemp(savedTemp);
+        DeleteFileA("C:\\TEMP");
+    }
+    void SetTemp(const std::string& folder) {
+        SetEnvironmentVariableA("TEMP", folder.c_str());
+        SetEnvironmentVariableA("TMP", folder.c_str());
+    }
+    std::string savedTemp = TempFolder(false);
+};
+
+TEST_F(NoRoomTest, SpaceQuestionAnsweredNoExtractsNothing) {
+    PackageLayout layout = Layout(Instructions(3));
+    std::string setup = WriteSetup(layout);
+    // The package claims 100 MB whatever the cluster size.
+    InputFile file(setup);
+    int64_t trailerAt = PackageEnd(file) - kTrailerLength;
+    uint32_t hundredMegabytes[kSpaceRequiredCount];
+    for (uint32_t& value : hundredMegabytes) value = 100 * 1048576;
+    ASSERT_TRUE(PatchFile(setup, trailerAt + trailer_offset::SpaceRequired, hundredMegabytes, sizeof hundredMegabytes));
+
+    BoxView question;
+    std::thread user([&] {
+        question = ReadBox(30000);
+        if (question.Box) Press(question, "&No");
+    });
+    ProcessResult run = RunAndCapture(setup, "");
+    user.join();
+    std::string free = FormatMegabytes(DiskFreeBytes("D:\\Temp"));
+    EXPECT_EQ(question.Plain, "CONFIRM\r\n\r\nLimited Free Space on your Temp Drive! (D:)\r\n\r\n"
+                              "Estimated space required on your Temp drive is: \t  100.0 MB\r\n"
+                              "Free space available on your Temp drive is: \t  " + free + " MB\r\n\r\n"
+                              "Continue with Setup?\r\n\r\n");
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_FALSE(FolderExists(target));
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA("D:\\Temp\\SETUP_*", &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "nothing is left in the temporary folder";
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
+TEST_F(SetupRunTest, DamagedPackageShowsBadCrcAndStartsNoEngine) {
+    std::string setup = WriteSetup(Layout(Instructions(3)));
+    std::string bytes = FileText(setup);
+    InputFile file(setup);
+    PackageTrailer trailer;
+    ReadTrailer(file, trailer);
+    unsigned char flipped = static_cast<unsigned char>(bytes[trailer.PackageStart + 40] ^ 0x20);
+    ASSERT_TRUE(PatchFile(setup, trailer.PackageStart + 40, &flipped, 1));
+
+    BoxView error;
+    std::thread user([&] {
+        error = ReadBox(30000);
+        if (error.Box) Press(error, "&OK");
+    });
+    ProcessResult run = RunAndCapture(setup, "");
+    user.join();
+    EXPECT_EQ(error.Caption, "Error");
+    EXPECT_EQ(error.Plain.find("ERROR\r\n\r\nBad CRC!\r\nThis indicates that your setup file might be corrupted..."), 0u)
+        << error.Plain;
+    EXPECT_EQ(run.ExitCode, 0u);
+    EXPECT_EQ(Report(), "") << "no engine ran";
+}
+
+TEST_F(SetupRunTest, NoEngineToStartEndsQuietly) {
+    DebugViewer viewer;
+    struct Case {
+        const char* Why;
+        bool RunFlag;
+        std::string EngineBytes;  // empty: the built engine
+    } cases[] = {
+        {"no record marked as the program to start", false, ""},
+        {"the marked program cannot be started", true, "not a program"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        PackageLayout layout = Layout(Instructions(3));
+        layout.Files[0].IsRunFile = c.RunFlag;
+        if (!c.EngineBytes.empty()) {
+            layout.Files[0].SourcePath.clear();
+            layout.Files[0].Contents = c.EngineBytes;
+        }
+        viewer.Clear();
+        ProcessResult run = RunAndCapture(WriteSetup(layout), "");
+        EXPECT_EQ(run.ExitCode, 0u);
+        EXPECT_EQ(Report(), "");
+        EXPECT_EQ(FindWindowA("VMsgBox", nullptr), nullptr);
+        EXPECT_TRUE(viewer.WaitFor(" RunPackage completed=FALSE")) << viewer.Text();
+    }
+}
+
+TEST_F(SetupRunTest, CompletionDecidesWhetherTheUpdateShortcutsGo) {
+    DebugViewer viewer;
+    // The settings file beside the launcher names the shortcuts; the update description asks to
+    // remove the start-up one after a successful update.
+    std::string startUp = folder.File("startup.lnk"), check = folder.File("check.lnk");
+    struct Case {
+        const char* Why;
+        const char* RemoveAtom;
+        bool Completed;
+    } cases[] = {{"the engine completed", "1", true}, {"the engine left the atom", "0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        for (const std::string& link : {startUp, check}) {
+            OutputFile out(link);
+            out.Write("shortcut");
+        }
+        OutputFile settings(folder.File("upd.original"));
+        settings.Write("[UnInstall]\r\nStartUpLink=" + startUp + "\r\nCheckforNewUpdateLink=" + check + "\r\n");
+        settings.Close();
+        OutputFile description(folder.File("upd.ini"));
+        description.Write("[NewSetup]\r\nRemoveStartUpShortcut=1\r\nRemoveCheckForNewUpdateShortcut=0\r\n");
+        description.Close();
+        viewer.Clear();
+
+        ProcessResult run = RunAndCapture(WriteSetup(Layout(Instructions(0, std::string("RemoveAtom=") + c.RemoveAtom + "\r\n"))), "");
+
+        EXPECT_EQ(run.ExitCode, 0u);
+        EXPECT_TRUE(viewer.WaitFor(std::string(" RunPackage completed=") + (c.Completed ? "TRUE" : "FALSE")))
+            << viewer.Text();
+        EXPECT_EQ(FileExists(startUp), !c.Completed);
+        EXPECT_TRUE(FileExists(check)) << "not asked to be removed";
+        EXPECT_EQ(GlobalFindAtomA((kCompletionAtomPrefix + ReportValue(Report(), "ThreadTag")).c_str()), 0)
+            << "the launcher deletes a left atom";
+    }
+}
+
+TEST_F(SetupRunTest, TwoRunsWithTheSameFileTimeKeepTheirOwnWorkFolders) {
+    std::string secondTarget = folder.File("installed-2");
+    // The first engine copies its files only after its dialog's time, when the second run has
+    // long made its work folder.
+    std::string first = WriteSetup(Layout(Instructions(1, "DialogMilliseconds=8000\r\n")), "first.exe");
+    PackageLayout secondLayout = Layout(Instructions(2));
+    secondLayout.Files[1].Contents = ReplaceAll(secondLayout.Files[1].Contents, target, secondTarget);
+    std::string second = WriteSetup(secondLayout, "second.exe");
+    // Same modification time, so the same work folder name.
+    {
+        HANDLE from = CreateFileA(first.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE to = CreateFileA(second.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        FILETIME written;
+        ASSERT_TRUE(GetFileTime(from, nullptr, nullptr, &written));
+        ASSERT_TRUE(SetFileTime(to, nullptr, nullptr, &written));
+        CloseHandle(from);
+        CloseHandle(to);
+    }
+
+    ProcessResult firstRun, secondRun;
+    std::thread firstThread([&] { firstRun = RunAndCapture(first, ""); });
+    // The second starts while the first engine shows its dialog.
+    ASSERT_TRUE(WaitUntil([] { return FindWindowA(nullptr, "Sample Setup") != nullptr; }, 30000));
+    secondRun = RunAndCapture(second, "");
+    firstThread.join();
+
+    EXPECT_EQ(firstRun.ExitCode, 1u);
+    EXPECT_EQ(secondRun.ExitCode, 2u);
+    std::string firstReport = Report(), secondReport = FileText(secondTarget + "\\engine-report.txt");
+    EXPECT_EQ(ReportValue(firstReport, "Error"), "<missing Error>") << firstReport;
+    EXPECT_EQ(FileText(target + "\\data.txt"), "payload");
+    EXPECT_EQ(FileText(secondTarget + "\\data.txt"), "payload");
+    std::string firstFolder = ReportValue(firstReport, "Folder"), secondFolder = ReportValue(secondReport, "Folder");
+    EXPECT_NE(firstFolder, secondFolder);
+    EXPECT_EQ(secondFolder, WithoutSeparator(firstFolder) + "_2\\");
+    EXPECT_FALSE(FolderExists(firstFolder));
+    EXPECT_FALSE(FolderExists(secondFolder));
+}
+
+}  // namespace
