@@ -123,6 +123,8 @@ std::string InstallAll(const EngineInstructions& instructions, const std::string
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Report report;
+    // The system's millisecond count, for measuring how long the launcher took to get here.
+    report.Add("StartTick", IntText(GetTickCount()));
     report.Add("CommandLine", RawCommandLine());
     std::string tag = SwitchValue(CommandLineParams(), kThreadTagSwitch, "");
     std::string atomName = kCompletionAtomPrefix + tag;
