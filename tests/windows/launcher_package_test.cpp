@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "foundation/binary_file.h"
 #include "foundation/text_utils.h"
 #include "package/identity_token.h"
@@ -54,12 +52,7 @@ TEST(LauncherOwnPackage, FindsItsPackageAndStillDoesWithDataAppended) {
         if (appended) AppendBytes(setup, appended);
         // The package asks to confirm the temporary drive; the user says No.
         BoxView question;
-        std::thread user([&] {
-            question = ReadBox(30000);
-            if (question.Box) Press(question, "&No");
-        });
-        ProcessResult run = RunAndCapture(setup, "");
-        user.join();
+        ProcessResult run = RunAnsweringBox(setup, "", "&No", question);
         ASSERT_TRUE(run.Started);
         EXPECT_EQ(question.Caption, "Confirm");
         EXPECT_EQ(question.Plain.find("CONFIRM\r\n\r\nVellum will extract files to your Temp Drive ("), 0u)
@@ -79,12 +72,7 @@ TEST(LauncherOwnPackage, FindsItsPackageAndStillDoesWithDataAppended) {
 TEST(LauncherOwnPackage, BareLauncherReportsNoPackage) {
     // Without a package nothing passes the checksum: the user is told the setup file is damaged.
     BoxView error;
-    std::thread user([&] {
-        error = ReadBox(30000);
-        if (error.Box) Press(error, "&OK");
-    });
-    ProcessResult run = RunAndCapture(LauncherPath(), "");
-    user.join();
+    ProcessResult run = RunAnsweringBox(LauncherPath(), "", "&OK", error);
     EXPECT_EQ(error.Caption, "Error");
     EXPECT_NE(error.Plain.find("Bad CRC!"), std::string::npos) << error.Plain;
     ASSERT_TRUE(run.Started);

@@ -153,12 +153,7 @@ TEST_F(SetupRunTest, HiddenRunShowsNoWindowAsksNothingAndHidesTheEngine) {
 TEST_F(SetupRunTest, ConfirmedTemporaryDriveGoesOnWithYes) {
     std::string setup = WriteSetup(Layout(Instructions(3), "", kOptConfirmTempDrive));
     BoxView question;
-    std::thread user([&] {
-        question = ReadBox(30000);
-        if (question.Box) Press(question, "&Yes");
-    });
-    ProcessResult run = RunAndCapture(setup, "");
-    user.join();
+    ProcessResult run = RunAnsweringBox(setup, "", "&Yes", question);
     std::string drive = TempFolder(true).substr(0, 2);
     EXPECT_EQ(question.Plain.find("CONFIRM\r\n\r\nVellum will extract files to your Temp Drive (" + drive + ")\r\n"), 0u)
         << question.Plain;
@@ -202,12 +197,7 @@ TEST_F(NoRoomTest, SpaceQuestionAnsweredNoExtractsNothing) {
     ASSERT_TRUE(PatchFile(setup, trailerAt + trailer_offset::SpaceRequired, hundredMegabytes, sizeof hundredMegabytes));
 
     BoxView question;
-    std::thread user([&] {
-        question = ReadBox(30000);
-        if (question.Box) Press(question, "&No");
-    });
-    ProcessResult run = RunAndCapture(setup, "");
-    user.join();
+    ProcessResult run = RunAnsweringBox(setup, "", "&No", question);
     std::string free = FormatMegabytes(DiskFreeBytes("D:\\Temp"));
     EXPECT_EQ(question.Plain, "CONFIRM\r\n\r\nLimited Free Space on your Temp Drive! (D:)\r\n\r\n"
                               "Estimated space required on your Temp drive is: \t  100.0 MB\r\n"
@@ -231,12 +221,7 @@ TEST_F(SetupRunTest, DamagedPackageShowsBadCrcAndStartsNoEngine) {
     ASSERT_TRUE(PatchFile(setup, trailer.PackageStart + 40, &flipped, 1));
 
     BoxView error;
-    std::thread user([&] {
-        error = ReadBox(30000);
-        if (error.Box) Press(error, "&OK");
-    });
-    ProcessResult run = RunAndCapture(setup, "");
-    user.join();
+    ProcessResult run = RunAnsweringBox(setup, "", "&OK", error);
     EXPECT_EQ(error.Caption, "Error");
     EXPECT_EQ(error.Plain.find("ERROR\r\n\r\nBad CRC!\r\nThis indicates that your setup file might be corrupted..."), 0u)
         << error.Plain;

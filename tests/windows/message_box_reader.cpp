@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "message_window.h"
+#include "test_support.h"
 
 std::string WindowText(HWND window) {
     // WM_GETTEXT reaches controls of other processes; GetWindowText only gives their first text.
@@ -67,4 +68,15 @@ void Press(const BoxView& view, const std::string& caption) {
         }
     ADD_FAILURE() << "no button " << caption;
     PostMessageA(view.Box, WM_CLOSE, 0, 0);
+}
+
+ProcessResult RunAnsweringBox(const std::string& program, const std::string& arguments, const std::string& button,
+                              BoxView& seen) {
+    std::thread user([&] {
+        seen = ReadBox(30000);
+        if (seen.Box) Press(seen, button);
+    });
+    ProcessResult run = RunAndCapture(program, arguments);
+    user.join();
+    return run;
 }

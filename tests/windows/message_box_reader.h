@@ -19,6 +19,11 @@ struct BoxView {
 std::string WindowText(HWND window);
 // Waits for the box and its default button; Box stays nullptr when none appears in time.
 BoxView ReadBox(DWORD timeoutMs = 10000);
+struct ProcessResult;
+// Runs the program (as RunAndCapture does) while a user answers its first message box with the
+// button of that caption; `seen` receives the box as the user saw it (Box null when none came).
+ProcessResult RunAnsweringBox(const std::string& program, const std::string& arguments, const std::string& button,
+                              BoxView& seen);
 // Clicks the button with that caption; a missing one fails the test and closes the box.
 void Press(const BoxView& view, const std::string& caption);
 // Whether the characters start..end of the rich-edit text are bold.
