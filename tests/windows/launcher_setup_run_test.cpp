@@ -212,21 +212,38 @@ TEST_F(NoRoomTest, SpaceQuestionAnsweredNoExtractsNothing) {
 }
 
 TEST_F(SetupRunTest, DamagedPackageShowsBadCrcAndStartsNoEngine) {
-    std::string setup = WriteSetup(Layout(Instructions(3)));
-    std::string bytes = FileText(setup);
-    InputFile file(setup);
-    PackageTrailer trailer;
-    ReadTrailer(file, trailer);
-    unsigned char flipped = static_cast<unsigned char>(bytes[trailer.PackageStart + 40] ^ 0x20);
-    ASSERT_TRUE(PatchFile(setup, trailer.PackageStart + 40, &flipped, 1));
+    struct Case {
+        const char* Why;
+        bool ChecksumStamped;  // the damage was summed in, so only the inflating finds it
+        std::string Detail;    // after the s7 text
+    } cases[] = {
+        {"the checksum finds it", false, ""},
+        {"a compressed record does not inflate", true, "\r\n\r\ndata error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        std::string setup = WriteSetup(Layout(Instructions(3)));
+        std::string bytes = FileText(setup);
+        InputFile file(setup);
+        PackageTrailer trailer;
+        ReadTrailer(file, trailer);
+        const int64_t trailerAt = PackageEnd(file) - kTrailerLength;
+        const int64_t inEngine = trailer.PackageStart + 60000;  // inside the engine's deflated record
+        unsigned char flipped = static_cast<unsigned char>(bytes[inEngine] ^ 0x20);
+        ASSERT_TRUE(PatchFile(setup, inEngine, &flipped, 1));
+        if (c.ChecksumStamped) {
+            uint32_t sum = PackageChecksum(setup, kTrailerLength);
+            ASSERT_TRUE(PatchFile(setup, trailerAt + trailer_offset::StoredChecksum, &sum, 4));
+        }
 
-    BoxView error;
-    ProcessResult run = RunAnsweringBox(setup, "", "&OK", error);
-    EXPECT_EQ(error.Caption, "Error");
-    EXPECT_EQ(error.Plain.find("ERROR\r\n\r\nBad CRC!\r\nThis indicates that your setup file might be corrupted..."), 0u)
-        << error.Plain;
-    EXPECT_EQ(run.ExitCode, 0u);
-    EXPECT_EQ(Report(), "") << "no engine ran";
+        BoxView error;
+        ProcessResult run = RunAnsweringBox(setup, "", "&OK", error);
+        EXPECT_EQ(error.Caption, "Error");
+        EXPECT_EQ(error.Plain, "ERROR\r\n\r\nBad CRC!\r\nThis indicates that your setup file might be corrupted..." +
+                                   c.Detail + "\r\n");
+        EXPECT_EQ(run.ExitCode, 0u);
+        EXPECT_EQ(Report(), "") << "no engine ran";
+    }
 }
 
 TEST_F(SetupRunTest, NoEngineToStartEndsQuietly) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/folder_tree_win32.h"
 #include "foundation/unique_handle_win32.h"
 
 std::string LauncherPath() {
@@ -20,21 +21,14 @@ TestFolder::TestFolder() {
     GetTempPathA(MAX_PATH, base);
     static int counter = 0;
     path_ = std::string(base) + "vellum_test_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
+    // Process ids come round again in every new Wine session: what a killed test left under the
+    // same name must not be taken for this test's output.
+    DeleteFolderTree(path_, true);
     CreateDirectoryA(path_.c_str(), nullptr);
 }
 
 TestFolder::~TestFolder() {
-    WIN32_FIND_DATAA found;
-    std::unique_ptr<void, decltype(&FindClose)> search(FindFirstFileA((path_ + "\\*").c_str(), &found), &FindClose);
-    if (search.get() != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name != "." && name != "..") DeleteFileA((path_ + "\\" + name).c_str());
-        } while (FindNextFileA(search.get(), &found));
-    } else {
-        search.release();
-    }
-    RemoveDirectoryA(path_.c_str());
+    DeleteFolderTree(path_, true);
 }
 
 ProcessResult RunAndCapture(const std::string& program, const std::string& arguments, uint32_t timeoutMs) {
