@@ -1,31 +1,123 @@
 #!/usr/bin/env bash
-# The main job: builds everything, packs the sample product into a setup with vpack, shows
-# what the package holds, and runs the setup under Wine.
+# The main job: builds everything, packs the sample product (samples/ with the Engine.exe and
+# SampleApp.exe just built) into a setup with vpack, lists and verifies it, runs it under Wine
+# in a Wine virtual desktop (on the user's display when DISPLAY is set, else on a private X
+# server), takes a picture of its progress window and sums up what happened. Everything lands
+# in build/sample/. Ends non-zero when a step or a check failed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" >/dev/null
 vpack="$root/build/native/vpack"
+programs="$root/build/win32"
+samples="$root/samples"
 out="$root/build/sample"
-rm -rf "$out" && mkdir -p "$out"
+rm -rf "$out" && mkdir -p "$out/product"
+
+# The values of an INI section (key=value lines) of the instruction file, one a line.
+instruction_values() {
+  tr -d '\r' <"$out/product/Engine.ini" |
+    awk -v section="[$1]" '/^\[/ { inside = ($0 == section); next }
+                           inside && /=/ && !/^[;#]/ { sub(/^[^=]*= */, ""); if ($0 != "") print }'
+}
+instruction_value() {
+  tr -d '\r' <"$out/product/Engine.ini" |
+    awk -v section="[$1]" -v key="$2" '/^\[/ { inside = ($0 == section); next }
+                           inside && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }'
+}
 
 echo "== vpack build"
-"$vpack" build --stub "$root/build/win32/launcher.exe" --output "$out/setup.exe" \
-  --languages "$root/samples/languages.ini" --show-activity-bar \
-  --update-location "http://127.0.0.1/sample" --update-description "sample.ini" \
-  --agent-file "SampleAgent.exe" --identity-token "SAMPLE-PRODUCT-1" \
-  "$root/samples/product"
-echo "== vpack list"
-"$vpack" list "$out/setup.exe"
+cp -p "$samples/product/"* "$programs/Engine.exe" "$programs/SampleApp.exe" "$out/product/"
+mapfile -t options < <(grep -v -e '^#' -e '^ *$' "$samples/build-options.txt")
+"$vpack" build --stub "$programs/launcher.exe" --output "$out/setup.exe" \
+  --languages "$samples/languages.ini" "${options[@]}" "$out/product"
+echo "== vpack list (all of it in build/sample/list.txt)"
+"$vpack" list "$out/setup.exe" >"$out/list.txt"
+sed -n '/^Records:/,$p' "$out/list.txt"
 echo "== vpack verify"
 "$vpack" verify "$out/setup.exe"
 
 echo "== setup.exe under Wine"
-source "$root/scripts/wine-env.sh"
-wine_up 0
+source "$root/scripts/wine-desktop.sh"
+desktop_up 0
+desktop_for_program setup.exe VellumSample 800x600
+# Where the engine installs: the instruction file's folder with the environment of Windows.
+target="$(wine cmd.exe /c echo "$(instruction_value Engine TargetFolder)" | tr -d '\r' | sed 's/^"\(.*\)"$/\1/')"
+target_unix="$(winepath -u "$target" 2>/dev/null)"
+rm -rf "$target_unix"
+title="$(tr -d '\r' <"$samples/languages.ini" |
+         awk '/^\[English\]/ { inside = 1; next } /^\[/ { inside = 0 } inside && /^s0=/ { print substr($0, 4); exit }')"
+
+# The progress window is shown for about two seconds: from a second before extraction until
+# the engine starts. Taken a little more than a second after it appears, the picture shows
+# the extraction done.
+picture="$out/progress-window.png"
+capture_progress_window() {
+  local geometry=""
+  for _ in $(seq 1 300); do
+    geometry="$(shown_window_geometry "$title")"
+    [ -n "$geometry" ] && break
+    sleep 0.1
+  done
+  [ -n "$geometry" ] || { echo "the progress window \"$title\" did not appear" >&2; return 1; }
+  sleep 1.2
+  capture_screen_area "$geometry" "$picture"
+  # Shown only once: still there now means it was there for the whole capture.
+  [ -n "$(shown_window_geometry "$title")" ] ||
+    { rm -f "$picture"; echo "the progress window went before its picture was taken" >&2; return 1; }
+}
+capture_progress_window &
+capture_pid=$!
 set +e
-wine "$out/setup.exe" </dev/null | tr -d '\r' | tee "$out/trace.txt"
+LC_ALL=en_US.UTF-8 wine "$out/setup.exe" </dev/null | tr -d '\r' >"$out/trace.txt"
 code=${PIPESTATUS[0]}
+wait "$capture_pid"
+captured=$?
 set -e
-echo "launcher exit code: $code"
-[ "$code" -eq 0 ]
+
+echo "== what happened"
+failed=0
+fail() { echo "FAILED: $*"; failed=1; }
+expected_code="$(instruction_value Engine ExitCode)"
+echo "launcher exit code: $code (the engine's instructions say ${expected_code:-0})"
+[ "$code" -eq "${expected_code:-0}" ] || fail "the launcher did not end with the exit code of the instructions"
+
+report="$target_unix/engine-report.txt"
+if [ -f "$report" ]; then
+  report_value() { tr -d '\r' <"$report" | sed -n "s/^$1=//p"; }
+  command_line="$(report_value CommandLine)"
+  echo "engine's command line: $command_line"
+  echo "engine installed: $(report_value Installed | sed 's/.*\\//' | paste -sd ' ')" \
+       "$(report_value AgentSettings | sed 's/.*\\/and the settings /')"
+  error="$(report_value Error)"
+  [ -z "$error" ] || fail "the engine reports: $error"
+  [ "$(report_value AtomRemoved)" = 1 ] || fail "the engine did not signal completion"
+else
+  fail "no engine report at $target\\engine-report.txt"
+  command_line=""
+fi
+
+# Each file of the instructions, byte for byte as packed; the agent and its settings present.
+checked=()
+while read -r name; do
+  if cmp -s "$out/product/$name" "$target_unix/$name"; then checked+=("$name"); else fail "$name not installed as packed"; fi
+done < <(instruction_values Files)
+for name in "$(instruction_value Agent File)" "$(instruction_value Agent SettingsFile)"; do
+  if [ -s "$target_unix/$name" ]; then checked+=("$name"); else fail "$name not installed"; fi
+done
+echo "in $target: ${checked[*]} (checked)"
+
+# The work folder is the engine's folder on its command line.
+work="${command_line%% *}"
+work="${work%\\*}"
+if [ -z "$work" ]; then
+  fail "the work folder is unknown"
+elif [ -e "$(winepath -u "$work" 2>/dev/null)" ]; then
+  fail "the work folder $work is still there"
+else
+  echo "work folder $work: gone"
+fi
+
+if [ "$captured" -eq 0 ]; then echo "progress window picture: ${picture#"$root/"}"; else fail "no picture of the progress window"; fi
+echo "(the launcher's trace: build/sample/trace.txt)"
+exit $failed

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes pictures of the launcher's windows and message boxes: each scene of showcase.exe is
-# shown under Wine on a private virtual X server, in a Wine virtual desktop (so that Wine draws
-# the title bars itself, as there is no window manager), captured with ImageMagick and cut to
-# the window. Output: build/screenshots/*.png.
+# shown under Wine on a private virtual X server, in a Wine virtual desktop (see
+# wine-desktop.sh), captured with ImageMagick and cut to the window.
+# Output: build/screenshots/*.png.
 #   ./scripts/screenshots.sh            build if needed, then take every picture
 #   ./scripts/screenshots.sh --no-build take them with the programs already built
 set -euo pipefail
@@ -16,16 +16,8 @@ out="$root/build/screenshots"
 [ -f "$showcase" ] || { echo "missing $showcase: build first" >&2; exit 1; }
 rm -rf "$out" && mkdir -p "$out"
 
-# A Wine prefix of its own, with Wine's Marlett font for the title-bar buttons: Debian's Wine
-# does not look for its fonts where fonts-wine puts them, but a prefix takes the fonts in its
-# Windows font folder. (Wine's Tahoma stays out: it has no Hebrew letters, and without it the
-# texts get DejaVu Sans, which has them.)
-export VELLUM_WINEPREFIX="${VELLUM_WINEPREFIX:-$root/build/wineprefix}-screenshots"
-source "$root/scripts/wine-env.sh"
-wine_up 1
-marlett=/usr/share/wine/fonts/marlett.ttf
-fonts="$WINEPREFIX/drive_c/windows/Fonts"
-if [ -f "$marlett" ] && [ ! -f "$fonts/marlett.ttf" ]; then cp "$marlett" "$fonts/"; fi
+source "$root/scripts/wine-desktop.sh"
+desktop_up 1
 
 # name, scene, Unix locale: the Hebrew box needs the Hebrew ANSI code page.
 shots=(
@@ -59,7 +51,7 @@ take() {
   # The virtual desktop is the only top-level X window and lies at the screen's origin, so
   # desktop coordinates are screen coordinates.
   geometry="$(awk '/^window /{ printf "%dx%d+%d+%d", $4, $5, $2, $3; exit }' "$report")"
-  import -window root -crop "$geometry" +repage "$out/$name.png"
+  capture_screen_area "$geometry" "$out/$name.png"
   exec {hold}>&-
   wait "$pid" 2>/dev/null || true
   rm -f "$report" "$input"
