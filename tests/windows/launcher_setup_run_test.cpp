@@ -162,22 +162,33 @@ TEST_F(SetupRunTest, ConfirmedTemporaryDriveGoesOnWithYes) {
     EXPECT_EQ(FileText(target + "\\data.txt"), "payload");
 }
 
-// A temporary folder on the small drive D:, with C: made useless as an alternative: C:\TEMP is
-// a file, so no probe can be written there.
+// A temporary folder on the small drive D:.
 class NoRoomTest : public SetupRunTest {
 protected:
     void SetUp() override {
         if (GetDriveTypeA("D:\\") != DRIVE_FIXED || DiskFreeBytes("D:\\") > 64.0 * 1048576)
             GTEST_SKIP() << "no small fixed drive D: (scripts/wine-env.sh mounts one where it may)";
         ASSERT_FALSE(FolderExists("C:\\TEMP"));
-        OutputFile blocker("C:\\TEMP");
-        ASSERT_TRUE(blocker.Close());
         CreateDirectoryA("D:\\Temp", nullptr);
         SetTemp("D:\\Temp");
     }
     void TearDown() override {
         SetTemp(savedTemp);
         DeleteFileA("C:\\TEMP");
+    }
+    // C:\TEMP as a file: no probe can be written on C:, so it is no alternative.
+    void BlockDriveC() {
+        OutputFile blocker("C:\\TEMP");
+        ASSERT_TRUE(blocker.Close());
+    }
+    std::string SetupClaiming100Megabytes() {
+        std::string setup = WriteSetup(Layout(Instructions(3)));
+        InputFile file(setup);
+        int64_t trailerAt = PackageEnd(file) - kTrailerLength;
+        uint32_t hundredMegabytes[kSpaceRequiredCount];
+        for (uint32_t& value : hundredMegabytes) value = 100 * 1048576;
+        EXPECT_TRUE(PatchFile(setup, trailerAt + trailer_offset::SpaceRequired, hundredMegabytes, sizeof hundredMegabytes));
+        return setup;
     }
     void SetTemp(const std::string& folder) {
         SetEnvironmentVariableA("TEMP", folder.c_str());
@@ -186,15 +197,20 @@ protected:
     std::string savedTemp = TempFolder(false);
 };
 
+TEST_F(NoRoomTest, RoomOnAnotherFixedDriveIsUsedWithoutAsking) {
+    std::string setup = SetupClaiming100Megabytes();
+    ProcessResult run = RunAndCapture(setup, "");
+    EXPECT_EQ(run.ExitCode, 3u);
+    std::string workFolder = ReportValue(Report(), "Folder");
+    EXPECT_EQ(workFolder.rfind("C:\\TEMP_", 0), 0u) << workFolder;
+    EXPECT_EQ(FileText(target + "\\data.txt"), "payload");
+    EXPECT_FALSE(FolderExists(workFolder)) << "the alternative work folder is removed";
+    EXPECT_FALSE(FolderExists("C:\\TEMP")) << "the probe leaves nothing behind";
+}
+
 TEST_F(NoRoomTest, SpaceQuestionAnsweredNoExtractsNothing) {
-    PackageLayout layout = Layout(Instructions(3));
-    std::string setup = WriteSetup(layout);
-    // The package claims 100 MB whatever the cluster size.
-    InputFile file(setup);
-    int64_t trailerAt = PackageEnd(file) - kTrailerLength;
-    uint32_t hundredMegabytes[kSpaceRequiredCount];
-    for (uint32_t& value : hundredMegabytes) value = 100 * 1048576;
-    ASSERT_TRUE(PatchFile(setup, trailerAt + trailer_offset::SpaceRequired, hundredMegabytes, sizeof hundredMegabytes));
+    BlockDriveC();
+    std::string setup = SetupClaiming100Megabytes();
 
     BoxView question;
     ProcessResult run = RunAnsweringBox(setup, "", "&No", question);
