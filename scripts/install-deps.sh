@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12; does nothing when all is there.
+# Installs what building and testing need on Debian 12, or only the packages named as
+# arguments; does nothing when all is there.
 set -euo pipefail
 
 SUDO=""
@@ -8,6 +9,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(cmake g++ ninja-build python3 zlib1g-dev libgtest-dev googletest
           g++-mingw-w64-i686 libz-mingw-w64-dev
           wine wine32:i386 xvfb xauth x11-apps imagemagick procps)
+if [ $# -gt 0 ]; then packages=("$@"); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,7 +20,7 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
 fi
 $SUDO apt-get update -qq
