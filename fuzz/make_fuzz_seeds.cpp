@@ -1,8 +1,7 @@
 // Writes the fuzzer's seed corpus into a folder: a handful of sound packages made by the
 // package writer (stored, deflated, with a program to start, with three header blocks and an
-// executable image) and a hand-made set of two volumes, each wrapped as a fuzzer input.
-#include <zlib.h>
-
+// executable image), a hand-made set of two volumes and a few record bodies, each wrapped as
+// a fuzzer input.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,19 +9,12 @@
 #include "foundation/binary_file.h"
 #include "fuzz_input.h"
 #include "package/identity_token.h"
-#include "package/package_file.h"
 #include "package/package_writer.h"
 #include "package/record_names.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string LittleEndian(uint32_t value) {
-    unsigned char bytes[4];
-    PutU32(bytes, value);
-    return std::string(reinterpret_cast<char*>(bytes), 4);
-}
 
 // Two language sections (items separated by 0x01) in a list separated by 0x02.
 std::string LanguageTable() {
@@ -39,6 +31,11 @@ std::string Stub() {
     image[256] = 'P';
     image[257] = 'E';
     return image;
+}
+
+// The zero byte that ends a name header, then the contents.
+std::string Body(const std::string& contents) {
+    return std::string(1, '\0') + contents;
 }
 
 std::string Text(size_t size, unsigned seed) {
@@ -61,41 +58,6 @@ std::string Written(const PackageLayout& layout, const fs::path& scratch) {
     }
     fs::remove(scratch);
     return bytes;
-}
-
-std::string Framed(const std::string& header, const std::string& contents, bool compress) {
-    std::string body = header + std::string(1, '\0') + contents;
-    if (!compress) return LittleEndian(static_cast<uint32_t>(-static_cast<int32_t>(body.size()))) + body;
-    uLongf size = compressBound(static_cast<uLong>(body.size()));
-    std::string packed(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(body.data()),
-              static_cast<uLong>(body.size()), 6);
-    packed.resize(size);
-    return LittleEndian(static_cast<uint32_t>(packed.size())) + packed;
-}
-
-// A volume with its trailer; the stored checksum is that of the volume itself.
-std::string Volume(const std::string& entries, uint32_t fileCount, bool continues, const fs::path& scratch) {
-    PackageTrailer trailer;
-    trailer.FormatByte = 1;
-    trailer.HeaderBlockCount = 2;
-    trailer.FileCount = fileCount;
-    trailer.Signature = kPackageSignature;
-    trailer.Options = continues ? kOptContinuesOnNextVolume : 0;
-    trailer.TrailerLength = kTrailerLength;
-    unsigned char bytes[kTrailerLength];
-    trailer.Encode(bytes);
-    std::string volume = entries + std::string(reinterpret_cast<char*>(bytes), kTrailerLength);
-    {
-        OutputFile out(scratch.string());
-        out.Write(volume);
-        out.Close();
-    }
-    // The trailer lies outside the summed range, so storing the sum does not change it.
-    trailer.StoredChecksum = PackageChecksum(scratch.string(), kTrailerLength);
-    fs::remove(scratch);
-    trailer.Encode(bytes);
-    return entries + std::string(reinterpret_cast<char*>(bytes), kTrailerLength);
 }
 
 void WriteSeed(const fs::path& folder, const std::string& name, const std::string& input) {
@@ -127,6 +89,7 @@ int main(int argc, char** argv) {
                     {"empty.dat", "", "", 0, false, ""},
                     {"readme.txt", "", "A second part, appended.", 0, false, ""}};
     WriteSeed(folder, "stored", Join(0, Written(stored, scratch)));
+    WriteSeed(folder, "stored_checksum_kept", Join(kKeepStoredChecksum, Written(stored, scratch)));
 
     PackageLayout deflated;
     deflated.LanguageTable = LanguageTable();
@@ -147,13 +110,24 @@ int main(int argc, char** argv) {
     WriteSeed(folder, "executable_three_blocks", Join(kAgentCopy, Written(full, scratch)));
 
     // A file cut across two volumes, the program to start in the first, a file in the second.
-    std::string first = LittleEndian(9) + "languages" + LittleEndian(5) + "agent" +
-                        Framed("|go.exe*|0|", "run", true) + Framed("|big.bin|0|", Text(3000, 3), true);
-    std::string second = Framed("|big.bin|0|", Text(2000, 4), false) + Framed("|small.txt|0|", "small", true);
-    WriteSeed(folder, "two_volumes",
-              Join(kTwoVolumes, Volume(first, 4, true, scratch), Volume(second, 4, false, scratch)));
+    std::string first = HeaderBlocks() + FramedRecord("|go.exe*|0|" + Body(Text(3, 3)), true) +
+                        FramedRecord("|big.bin|0|" + Body(Text(3000, 3)), true);
+    std::string second = FramedRecord("|big.bin|0|" + Body(Text(2000, 4)), false) +
+                         FramedRecord("|small.txt|0|" + Body("small"), true);
+    WriteSeed(folder, "two_volumes", Join(kTwoVolumes, SealedVolume(first, 4, true), SealedVolume(second, 4, false)));
     WriteSeed(folder, "two_volumes_forced",
-              Join(kTwoVolumes | kForcePrompt | kStoreOwnChecksum, Volume(first, 4, true, scratch),
-                   Volume(second, 4, false, scratch)));
+              Join(kTwoVolumes | kForcePrompt | kKeepStoredChecksum, SealedVolume(first, 4, true),
+                   SealedVolume(second, 4, false)));
+
+    // Bodies the fuzzer frames itself: a file in two parts, the program to start with a time,
+    // a body without a name header.
+    const char kStored = 0, kCompressed = 1;
+    std::string bodies;
+    for (const std::string& piece : {kCompressed + ("|notes.txt|0|" + Body(Text(300, 5))),
+                                     kStored + ("|Engine.exe* /S|" + std::to_string(time) + "|" + Body("MZ")),
+                                     kStored + ("|notes.txt|0|" + Body("appended")),
+                                     kCompressed + std::string("no name header")})
+        bodies += (bodies.empty() ? "" : std::string(1, kBodySeparator)) + piece;
+    WriteSeed(folder, "record_bodies", Join(kRecordBodies | kAgentCopy, bodies));
     return 0;
 }

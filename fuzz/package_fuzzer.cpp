@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::remove(second, ignored);
     WriteFile(first, volumes.First);
     if (volumes.Options & fuzz_input::kTwoVolumes) WriteFile(second, volumes.Second);
-    if (volumes.Options & fuzz_input::kStoreOwnChecksum) {
+    if (!(volumes.Options & fuzz_input::kKeepStoredChecksum)) {
         StoreOwnChecksum(first, volumes.First);
         if (volumes.Options & fuzz_input::kTwoVolumes) StoreOwnChecksum(second, volumes.Second);
     }
