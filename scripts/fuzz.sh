@@ -17,14 +17,16 @@ cmake --build "$tree"
 
 rm -rf "$tree/seeds"
 "$tree/fuzz/make_fuzz_seeds" "$tree/seeds"
-# New inputs collect in corpus/ and are kept for the next run.
-mkdir -p "$tree/corpus" "$tree/crashes"
+# New inputs collect in corpus/ and are kept for the next run. The fuzzer's volumes and
+# extraction folders go to tmp/ (a crash leaves them behind).
+rm -rf "$tree/tmp"
+mkdir -p "$tree/corpus" "$tree/crashes" "$tree/tmp"
 
 # Inputs are capped at 16 KiB: zlib inflates at most about 1032:1, so one run writes at most
 # about 17 MB into its folder, which is emptied after every run (the fuzzer itself also skips
 # inputs above 64 KiB). A run slower than 20 s counts as a hang.
 echo "== package fuzzer, $seconds s"
-"$tree/fuzz/package_fuzzer" -dict="$root/fuzz/package.dict" -max_total_time="$seconds" -max_len=16384 -timeout=20 -rss_limit_mb=2048 \
+TMPDIR="$tree/tmp" "$tree/fuzz/package_fuzzer" -dict="$root/fuzz/package.dict" -max_total_time="$seconds" -max_len=16384 -timeout=20 -rss_limit_mb=2048 \
     -artifact_prefix="$tree/crashes/" -print_final_stats=1 "$tree/corpus" "$tree/seeds" 2>"$tree/fuzz.log" || {
   tail -n 60 "$tree/fuzz.log" >&2
   echo "package fuzzer: a finding; its input is in $tree/crashes/" >&2
