@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on Debian 12; does nothing when all is there.
+# Installs what building and testing need on Debian 12, or only the packages named as
+# arguments; does nothing when all is there.
 set -euo pipefail
 
 SUDO=""
@@ -9,6 +10,7 @@ packages=(cmake g++ ninja-build python3 zlib1g-dev libgtest-dev googletest
           g++-mingw-w64-i686 libz-mingw-w64-dev
           wine wine32:i386 xvfb xauth x11-apps x11-utils imagemagick procps
           fonts-wine fonts-dejavu-core)
+if [ $# -gt 0 ]; then packages=("$@"); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,7 +21,7 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
 fi
 $SUDO apt-get update -qq

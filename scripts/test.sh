@@ -12,3 +12,6 @@ echo "== Windows tests under Wine"
 source "$root/scripts/wine-env.sh"
 wine_up 1
 ctest --test-dir "$root/build/win32" --output-on-failure
+
+echo "== package fuzzer"
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
