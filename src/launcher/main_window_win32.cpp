@@ -29,6 +29,12 @@ class TickHost : public AgentTickHost {
 public:
     void PostQuit() override { PostQuitMessage(0); }
     void Trace(const std::string& text) override { TraceLine(text); }
+    void SetBoxFontFromSettings() override {
+        LauncherState& launcher = Launcher();
+        WinIniStore store;
+        AgentSettings settings(store, AgentFilesFor(launcher.OwnFolder, launcher.OwnPackage));
+        SetMessageBoxFont(settings.MsgBoxFontName(), settings.MsgBoxFontSize(), settings.MsgBoxCharSet());
+    }
 };
 
 // One agent tick: what runs every second in the agent's work copy.

@@ -8,6 +8,7 @@ namespace {
 const char kOriginalSetup[] = "OriginalSetup";
 const char kNewSetup[] = "NewSetup";
 const char kUnInstall[] = "UnInstall";
+const char kMsgBox[] = "MsgBox";
 }  // namespace
 
 AgentFiles AgentFilesFor(const std::string& agentFolder, const TGFileInfo& package) {
@@ -83,4 +84,16 @@ bool AgentSettings::RemoveStartUpShortcut() {
 
 bool AgentSettings::RemoveCheckForNewUpdateShortcut() {
     return ReadNumber(files_.DescriptionPath, kNewSetup, "RemoveCheckForNewUpdateShortcut", 0) == 1;
+}
+
+std::string AgentSettings::MsgBoxFontName() {
+    return store_.Read(files_.SettingsPath, kMsgBox, "FontName", "Tahoma");
+}
+
+int AgentSettings::MsgBoxFontSize() {
+    return static_cast<int>(ReadNumber(files_.SettingsPath, kMsgBox, "FontSize", 8));
+}
+
+int AgentSettings::MsgBoxCharSet() {
+    return static_cast<int>(ReadNumber(files_.SettingsPath, kMsgBox, "CharSet", 0));
 }

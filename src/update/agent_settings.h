@@ -32,6 +32,11 @@ public:
     void SetProbeSecondsLast(int64_t value);
     void SetReAskSecondsLast(int64_t value);
 
+    // [MsgBox] of the settings file: the font of the agent's message boxes.
+    std::string MsgBoxFontName();
+    int MsgBoxFontSize();
+    int MsgBoxCharSet();
+
     // [UnInstall] of the settings file: the shortcuts the engine made.
     std::string StartUpLink();
     std::string CheckforNewUpdateLink();

@@ -8,6 +8,8 @@ AgentState& ProcessAgentState() {
 }
 
 bool RunAgentTickCounting(AgentState& state, AgentTickHost& host) {
+    // The engine may rewrite the settings file between ticks, so the font is read every time.
+    host.SetBoxFontFromSettings();
     state.Activity = kAgentIdle;
     if (state.CycleMode == 2) state.CycleMode = 1;
     if (state.CycleMode == 1) state.AutoUpdateTimerCount = 0;

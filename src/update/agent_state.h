@@ -24,8 +24,10 @@ public:
     virtual ~AgentTickHost() = default;
     virtual void PostQuit() = 0;
     virtual void Trace(const std::string& text) = 0;  // a debug-output line with the process id
+    // The message-box font from the settings file's [MsgBox] values.
+    virtual void SetBoxFontFromSettings() = 0;
 };
 
-// One agent tick as far as it goes without a probe: the guard, the life countdown and the
+// One agent tick as far as it goes without a probe: the box font, the life countdown and the
 // tick count. Returns true when the count has reached a probe decision (count >= 1).
 bool RunAgentTickCounting(AgentState& state, AgentTickHost& host);

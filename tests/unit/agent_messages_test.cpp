@@ -115,11 +115,24 @@ TEST(TransientOverrides, TextRoundTripAndPartialLists) {
     EXPECT_TRUE(copy.Switch(kBackgroundUpdate, true));  // 255: the key decides
 }
 
+TEST_F(AgentMessagesTest, MessageBoxFontFromTheSettingsFileWithDefaults) {
+    EXPECT_EQ(settings.MsgBoxFontName(), "Tahoma");
+    EXPECT_EQ(settings.MsgBoxFontSize(), 8);
+    EXPECT_EQ(settings.MsgBoxCharSet(), 0);
+    store.values[{"C:\\a\\upd.original", "MsgBox", "FontName"}] = "Arial";
+    store.values[{"C:\\a\\upd.original", "MsgBox", "FontSize"}] = "10";
+    store.values[{"C:\\a\\upd.original", "MsgBox", "CharSet"}] = "177";
+    EXPECT_EQ(settings.MsgBoxFontName(), "Arial");
+    EXPECT_EQ(settings.MsgBoxFontSize(), 10);
+    EXPECT_EQ(settings.MsgBoxCharSet(), 177);
+}
+
 TEST(AgentTick, LifeCountdownQuitsOnTheFourthTickAfterThree) {
     struct Host : AgentTickHost {
         void PostQuit() override { ++quits; }
         void Trace(const std::string& text) override { last = text; }
-        int quits = 0;
+        void SetBoxFontFromSettings() override { ++fontSettings; }
+        int quits = 0, fontSettings = 0;
         std::string last;
     } host;
     AgentState state;
@@ -130,5 +143,6 @@ TEST(AgentTick, LifeCountdownQuitsOnTheFourthTickAfterThree) {
         EXPECT_EQ(host.quits, tick == 4 ? 1 : 0) << "tick " << tick;
     }
     EXPECT_EQ(host.last, " AutoUpdateTimerCount=1");
+    EXPECT_EQ(host.fontSettings, 4) << "every tick sets the box font";
     EXPECT_EQ(decisions, (std::vector<bool>{false, false, false, true}));  // from -3: the fourth tick decides
 }
