@@ -12,6 +12,7 @@
 #include "package/package_writer.h"
 #include "package/tgfileinfo.h"
 #include "package_bytes.h"
+#include "record_reading.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -42,29 +43,9 @@ PackageLayout SampleLayout(int level) {
     return layout;
 }
 
-struct ReadRecord {
-    RecordFrame Frame;
-    std::string Header, Contents, Error;
-};
-
-std::vector<ReadRecord> ReadAllRecords(const std::string& path) {
-    TGFileInfo info = TGFileInfo::Create(path);
+std::vector<ReadBackRecord> ReadAllRecords(const std::string& path) {
     InputFile file(path);
-    RecordWalker walker(file, info.Trailer().PackageStart, PackageEnd(file));
-    std::vector<ReadRecord> records;
-    RecordFrame frame;
-    while (walker.Next(frame)) {
-        ReadRecord record;
-        record.Frame = frame;
-        RecordBodySplitter splitter([&record](const char* d, size_t n) {
-            record.Contents.append(d, n);
-            return true;
-        });
-        record.Error = ReadRecordBody(file, frame, [&](const char* d, size_t n) { return splitter.Feed(d, n); }).Error;
-        record.Header = splitter.NameHeader();
-        records.push_back(record);
-    }
-    return records;
+    return ReadRecordsFrom(file, TGFileInfo::Create(path).Trailer().PackageStart);
 }
 
 }  // namespace
@@ -97,7 +78,7 @@ TEST(PackageWriter, RoundTripsEveryFieldAndRecord) {
         EXPECT_EQ(PackageChecksum(path, 74), t.StoredChecksum);
         EXPECT_NE(t.StoredChecksum, kChecksumNotCompared);
 
-        std::vector<ReadRecord> records = ReadAllRecords(path);
+        std::vector<ReadBackRecord> records = ReadAllRecords(path);
         ASSERT_EQ(records.size(), 4u);
         for (size_t i = 0; i < records.size(); ++i) {
             SCOPED_TRACE(layout.Files[i].Name);
@@ -170,7 +151,7 @@ TEST(PackageWriter, StreamsFilesFromDisk) {
     layout.Files.push_back({"big.bin", folder.Write("big.bin", big), "", 0, false, ""});
     std::string path = folder.File("setup.exe");
     ASSERT_EQ(WritePackage(layout, path), "");
-    std::vector<ReadRecord> records = ReadAllRecords(path);
+    std::vector<ReadBackRecord> records = ReadAllRecords(path);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_TRUE(records[0].Contents == big);
 }

@@ -21,6 +21,7 @@
 #include "package/tgfileinfo.h"
 #include "package/volume_writer.h"
 #include "package_bytes.h"
+#include "record_reading.h"
 #include "scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -75,14 +76,12 @@ std::string SourceOf(const PackageFileEntry& entry) {
     return entry.SourcePath.empty() ? entry.Contents : ReadAll(entry.SourcePath);
 }
 
-struct VolumeRecord {
+struct VolumeRecord : ReadBackRecord {
     int Volume;
-    std::string Header, Contents, Error;
-    bool Compressed;
 };
 
-// Every record of every volume, read with the record walker from each trailer's PackageStart
-// (past the header blocks in volume 1).
+// Every record of every volume, read from each trailer's PackageStart (past the header blocks
+// in volume 1).
 std::vector<VolumeRecord> ReadSetRecords(const std::vector<std::string>& paths) {
     std::vector<VolumeRecord> records;
     for (size_t v = 0; v < paths.size(); ++v) {
@@ -90,19 +89,10 @@ std::vector<VolumeRecord> ReadSetRecords(const std::vector<std::string>& paths) 
         PackageTrailer trailer;
         ReadTrailer(file, trailer);
         int64_t start = v == 0 ? TGFileInfo::Create(paths[v]).Trailer().PackageStart : trailer.PackageStart;
-        RecordWalker walker(file, start, PackageEnd(file));
-        RecordFrame frame;
-        while (walker.Next(frame)) {
-            VolumeRecord record{static_cast<int>(v + 1), "", "", "", frame.Compressed};
-            RecordBodySplitter splitter([&record](const char* d, size_t n) {
-                record.Contents.append(d, n);
-                return true;
-            });
-            record.Error = ReadRecordBody(file, frame, [&](const char* d, size_t n) { return splitter.Feed(d, n); }).Error;
-            record.Header = splitter.NameHeader();
-            records.push_back(record);
-        }
-        EXPECT_EQ(walker.Position(), PackageEnd(file) - kTrailerLength) << paths[v] << ": records end at the trailer";
+        int64_t end = 0;
+        for (ReadBackRecord& record : ReadRecordsFrom(file, start, &end))
+            records.push_back({std::move(record), static_cast<int>(v + 1)});
+        EXPECT_EQ(end, PackageEnd(file) - kTrailerLength) << paths[v] << ": records end at the trailer";
     }
     return records;
 }
@@ -180,7 +170,7 @@ TEST(VolumeWriter, EveryVolumeKeepsTheSizeAndCarriesItsOwnTrailer) {
         std::vector<std::string> order;
         for (const VolumeRecord& r : records) {
             ASSERT_EQ(r.Error, "");
-            EXPECT_EQ(r.Compressed, level > 0);
+            EXPECT_EQ(r.Frame.Compressed, level > 0);
             RecordName name = ParseNameHeader(r.Header);
             ASSERT_FALSE(name.Name.empty()) << r.Header;
             if (order.empty() || order.back() != name.Name) order.push_back(name.Name);
