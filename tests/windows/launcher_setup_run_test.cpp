@@ -140,14 +140,25 @@ TEST_F(SetupRunTest, CommandLineCarriesTheSwitchesAsAgreed) {
 }
 
 TEST_F(SetupRunTest, HiddenRunShowsNoWindowAsksNothingAndHidesTheEngine) {
-    // The package asks to confirm the temporary drive, but a hidden run asks nothing.
-    std::string setup = WriteSetup(Layout(Instructions(5), "", kOptConfirmTempDrive));
-    WindowWatch watch;
-    ProcessResult run = RunAndCapture(setup, "/hide");
-    EXPECT_FALSE(watch.SeenVisible());
-    EXPECT_EQ(run.ExitCode, 5u);
-    EXPECT_EQ(ReportValue(Report(), "Show"), std::to_string(SW_HIDE));
-    EXPECT_EQ(FindWindowA("VMsgBox", nullptr), nullptr);
+    struct Case {
+        const char* Why;
+        const char* Arguments;
+        bool PackageHides;
+    } cases[] = {{"the /hide switch", "/hide", false}, {"the package's hide flag", "", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        // The package asks to confirm the temporary drive, but a hidden run asks nothing.
+        PackageLayout layout = Layout(Instructions(5), "", kOptConfirmTempDrive);
+        if (c.PackageHides) layout.AgentRecord = "|http://127.0.0.1/upd|upd.ini|agent.exe||1|";
+        std::string setup = WriteSetup(layout);
+        WindowWatch watch;
+        ProcessResult run = RunAndCapture(setup, c.Arguments);
+        EXPECT_FALSE(watch.SeenVisible());
+        EXPECT_EQ(run.ExitCode, 5u);
+        EXPECT_EQ(ReportValue(Report(), "Show"), std::to_string(SW_HIDE));
+        EXPECT_EQ(FindWindowA("VMsgBox", nullptr), nullptr);
+        DeleteFileA((target + "\\engine-report.txt").c_str());
+    }
 }
 
 TEST_F(SetupRunTest, ConfirmedTemporaryDriveGoesOnWithYes) {
