@@ -35,3 +35,13 @@ bool CopyFileTime(const std::string& source, const std::string& path) {
     const UniqueHandle to = OpenForTimes(path, GENERIC_WRITE);
     return to.Valid() && SetFileTime(to.Get(), nullptr, nullptr, &data.ftLastWriteTime);
 }
+
+uint32_t PackedFileTimeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    FILETIME local{};
+    WORD date = 0, time = 0;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        !FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToDosDateTime(&local, &date, &time))
+        return 0;
+    return static_cast<uint32_t>(date) << 16 | time;
+}

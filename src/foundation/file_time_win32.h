@@ -14,3 +14,5 @@ bool SetPackedFileTime(HANDLE file, uint32_t packed);
 bool SetPackedFileTime(const std::string& path, uint32_t packed);
 // Gives path the modification time of source.
 bool CopyFileTime(const std::string& source, const std::string& path);
+// The modification time of the file as a packed local date and time; 0 when unknown.
+uint32_t PackedFileTimeOf(const std::string& path);

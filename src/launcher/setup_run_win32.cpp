@@ -100,7 +100,7 @@ bool RunPackage(std::string workFolder, const std::string& packagePath, const st
     if (package.ShowActivityBar()) ShowWindow(LauncherControls().ActivityBar, SW_SHOW);
     SetStatusText(package.LanguageTextOrDefault("s1"), package.GetLanguageFontName(), charset,
                   package.GetLanguageFontSize());
-    if (!TempSpaceSufficient(workFolder, packagePath) && FindAlternativeTemp())
+    if (!TempSpaceSufficient(workFolder, package) && FindAlternativeTemp())
         workFolder = AlternativeWorkFolder(AlternativeTempRoot());
     DebugWrite(std::string("========= ForegroundOp=") + (foreground ? "TRUE" : "FALSE") + " ==========");
     bool proceed = !foreground || ConfirmTempSpace(workFolder, package);

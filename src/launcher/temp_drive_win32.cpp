@@ -33,8 +33,7 @@ double WritableFreeBytes(char letter) {
 
 }  // namespace
 
-bool TempSpaceSufficient(const std::string& folder, const std::string& packagePath) {
-    TGFileInfo package = TGFileInfo::Create(packagePath);
+bool TempSpaceSufficient(const std::string& folder, const TGFileInfo& package) {
     return package.RequiredSpace(folder) < DiskFreeBytes(folder) && FolderExists(folder);
 }
 

@@ -7,7 +7,7 @@ class TGFileInfo;
 
 // The package's required space on the folder's drive is less than the drive's free bytes, and
 // the folder exists.
-bool TempSpaceSufficient(const std::string& folder, const std::string& packagePath);
+bool TempSpaceSufficient(const std::string& folder, const TGFileInfo& package);
 // Looks once per process for the fixed drive C, D or E with the most free space; true when that
 // is not the temporary folder's drive (AlternativeTempRoot then names a folder on it).
 bool FindAlternativeTemp();

@@ -1,15 +1,11 @@
 #include "launcher/temp_space.h"
 
-#include <cstdio>
-
 #include "foundation/text_utils.h"
 
 std::string FormatMegabytes(double bytes) {
     double megabytes = bytes > 0 ? bytes / 1048576.0 : 0.0;
     int decimals = megabytes > 10 ? 1 : megabytes >= 1 ? 2 : 3;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, megabytes);
-    return text;
+    return FloatText(decimals, megabytes);
 }
 
 std::string TempSpaceQuestion(const std::string& folder, double need, double free, bool confirmTempDrive,

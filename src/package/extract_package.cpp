@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -21,12 +20,6 @@ int g_failureCount = 0;
 
 constexpr size_t kCopyPiece = 65536;
 constexpr char kFirstVolumeSuffix[] = ".001";
-
-std::string WholeNumberText(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.0f", value);
-    return text;
-}
 
 // One file record on its way to disk: the name header decides the path, the contents are
 // appended piece by piece, and the outcome is known only when the body has been read.
@@ -84,7 +77,7 @@ public:
                         (refusal_.empty() ? errorText_ : refusal_) + "<P>" + "  Data Size: <T>" +
                         IntText(static_cast<int64_t>(dataSize_)) + " Bytes<P>" + "  File Size:  <T>" +
                         IntText(host_.FileSize(path_)) + " Bytes<P>" + "  Bytes Free: <T>" +
-                        WholeNumberText(host_.DiskFreeBytes(path_)) + " Bytes");
+                        FloatText(0, host_.DiskFreeBytes(path_)) + " Bytes");
     }
 
 private:
@@ -113,10 +106,8 @@ void ExtractFileRecord(InputFile& volume, const RecordFrame& frame, const Extrac
     if (frame.Truncated)
         throw EPackageDamaged("a record at offset " + IntText(frame.Offset) + " runs past the end of its volume");
     RecordWriter writer(request, host, result);
-    RecordBodySplitter* splitterRef = nullptr;
     RecordBodySplitter splitter(
-        [&](const char* data, size_t size) { return writer.Contents(data, size, splitterRef->NameHeader()); });
-    splitterRef = &splitter;
+        [&](const char* data, size_t size) { return writer.Contents(data, size, splitter.NameHeader()); });
     RecordBodyStatus status =
         ReadRecordBody(volume, frame, [&splitter](const char* data, size_t size) { return splitter.Feed(data, size); });
     if (splitter.HeaderTooLong()) host.DebugLine("Record without a name header end skipped");

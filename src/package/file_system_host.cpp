@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "package/record_names.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -18,14 +20,14 @@ fs::file_time_type FileTimeOfUnix(int64_t seconds) {
 }  // namespace
 
 int64_t PackedFileTimeToUnix(uint32_t packed) {
-    unsigned date = packed >> 16, time = packed & 0xFFFF;
+    FileTimeParts parts = UnpackFileTime(packed);
     std::tm calendar{};
-    calendar.tm_year = static_cast<int>(1980 + (date >> 9)) - 1900;
-    calendar.tm_mon = static_cast<int>((date >> 5) & 15) - 1;
-    calendar.tm_mday = static_cast<int>(date & 31);
-    calendar.tm_hour = static_cast<int>(time >> 11);
-    calendar.tm_min = static_cast<int>((time >> 5) & 63);
-    calendar.tm_sec = static_cast<int>((time & 31) * 2);
+    calendar.tm_year = parts.Year - 1900;
+    calendar.tm_mon = parts.Month - 1;
+    calendar.tm_mday = parts.Day;
+    calendar.tm_hour = parts.Hour;
+    calendar.tm_min = parts.Minute;
+    calendar.tm_sec = parts.Second;
     calendar.tm_isdst = -1;
     if (calendar.tm_mon < 0 || calendar.tm_mon > 11 || calendar.tm_mday == 0 || calendar.tm_hour > 23 ||
         calendar.tm_min > 59)

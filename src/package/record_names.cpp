@@ -21,12 +21,17 @@ uint32_t PackFileTime(int year, int month, int day, int hour, int minute, int se
     return date << 16 | time;
 }
 
+FileTimeParts UnpackFileTime(uint32_t packed) {
+    int date = static_cast<int>(packed >> 16), time = static_cast<int>(packed & 0xFFFF);
+    return {1980 + (date >> 9), (date >> 5) & 15, date & 31, time >> 11, (time >> 5) & 63, (time & 31) * 2};
+}
+
 std::string FileTimeText(uint32_t packed) {
     if (packed == 0) return "-";
-    unsigned date = packed >> 16, time = packed & 0xFFFF;
+    FileTimeParts t = UnpackFileTime(packed);
     char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", 1980 + (date >> 9), (date >> 5) & 15,
-                  date & 31, time >> 11, (time >> 5) & 63, (time & 31) * 2);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
+                  t.Second);
     return text;
 }
 

@@ -8,6 +8,11 @@
 std::string CheckRecordName(const std::string& name);
 // Packs a local calendar time the way file-age functions do (date high, time low).
 uint32_t PackFileTime(int year, int month, int day, int hour, int minute, int second);
+// The calendar fields of a packed file time, as they stand (not checked).
+struct FileTimeParts {
+    int Year, Month, Day, Hour, Minute, Second;
+};
+FileTimeParts UnpackFileTime(uint32_t packed);
 // "YYYY-MM-DD HH:MM:SS" of a packed file time, "-" for 0.
 std::string FileTimeText(uint32_t packed);
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "foundation/file_time_win32.h"
 #include "foundation/folder_tree_win32.h"
 #include "foundation/module_path_win32.h"
 #include "foundation/scramble_text.h"
@@ -19,18 +20,6 @@ constexpr char kClaimPrefix[] = "Vellum.WorkFolder.";
 std::string madeFolder;
 std::string madeAlternative;
 std::vector<UniqueHandle> claims;  // held until the process ends
-
-// The packed modification date and time of a file (date high, time low); 0 when unknown.
-uint32_t PackedFileTime(const std::string& path) {
-    UniqueHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr));
-    FILETIME written{}, local{};
-    WORD date = 0, time = 0;
-    if (!file.Valid() || !GetFileTime(file.Get(), nullptr, nullptr, &written) ||
-        !FileTimeToLocalFileTime(&written, &local) || !FileTimeToDosDateTime(&local, &date, &time))
-        return 0;
-    return static_cast<uint32_t>(date) << 16 | time;
-}
 
 // True when no live process has claimed the folder; it is then this process's.
 bool Claim(const std::string& folder) {
@@ -54,7 +43,7 @@ std::string ClaimFolder(const std::string& name) {
 }  // namespace
 
 std::string WorkFolder() {
-    if (madeFolder.empty()) madeFolder = ClaimFolder(WorkFolderName(TempFolder(true), PackedFileTime(OwnExePath())));
+    if (madeFolder.empty()) madeFolder = ClaimFolder(WorkFolderName(TempFolder(true), PackedFileTimeOf(OwnExePath())));
     return madeFolder;
 }
 

@@ -3,7 +3,6 @@
 // and did, removes the completion atom once it has completed, and ends with the exit code the
 // instructions give.
 #include <windows.h>
-#include <shlobj.h>
 
 #include <string>
 
@@ -12,7 +11,9 @@
 #include "foundation/binary_file.h"
 #include "foundation/command_line.h"
 #include "foundation/command_line_win32.h"
+#include "foundation/folder_tree_win32.h"
 #include "foundation/ini_file_win32.h"
+#include "foundation/path_utils.h"
 #include "foundation/system_folders_win32.h"
 #include "foundation/system_info_win32.h"
 #include "foundation/text_utils.h"
@@ -41,10 +42,6 @@ std::string Expanded(const std::string& text) {
     char buffer[MAX_PATH * 4];
     DWORD length = ExpandEnvironmentStringsA(text.c_str(), buffer, sizeof buffer);
     return length > 0 && length <= sizeof buffer ? std::string(buffer) : text;
-}
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-    return folder.empty() || folder.back() == '\\' ? folder + name : folder + "\\" + name;
 }
 
 // The engine's dialog: while a window of this class exists the launcher keeps waiting.
@@ -90,8 +87,8 @@ private:
 // Copies one file from the engine's folder into the target folder; an error text on failure.
 std::string Install(const std::string& sourceFolder, const std::string& target, const std::string& name,
                     Report& report) {
-    std::string destination = InFolder(target, name);
-    if (!CopyFileA(InFolder(sourceFolder, name).c_str(), destination.c_str(), FALSE))
+    std::string destination = WithSeparator(target, true) + name;
+    if (!CopyFileA((WithSeparator(sourceFolder, true) + name).c_str(), destination.c_str(), FALSE))
         return "cannot copy " + name + " to " + target + ": " + LastSystemErrorText();
     report.Add("Installed", destination);
     return std::string();
@@ -100,9 +97,7 @@ std::string Install(const std::string& sourceFolder, const std::string& target, 
 std::string InstallAll(const EngineInstructions& instructions, const std::string& sourceFolder, Report& report) {
     std::string target = Expanded(instructions.TargetFolder);
     report.Add("TargetFolder", target);
-    int made = SHCreateDirectoryExA(nullptr, target.c_str(), nullptr);
-    if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS && made != ERROR_FILE_EXISTS)
-        return "cannot create " + target + ": " + LastSystemErrorText();
+    if (!CreateFolderTree(target)) return "cannot create " + target + ": " + LastSystemErrorText();
     for (const std::string& name : instructions.Files) {
         std::string error = Install(sourceFolder, target, name, report);
         if (!error.empty()) return error;
@@ -110,7 +105,7 @@ std::string InstallAll(const EngineInstructions& instructions, const std::string
     if (instructions.AgentFile.empty()) return std::string();
     std::string error = Install(sourceFolder, target, instructions.AgentFile, report);
     if (!error.empty()) return error;
-    std::string settings = InFolder(target, instructions.AgentSettingsFile);
+    std::string settings = WithSeparator(target, true) + instructions.AgentSettingsFile;
     DeleteFileA(settings.c_str());
     for (const auto& [section, values] : instructions.AgentSettings)
         for (const auto& [key, value] : values)
@@ -166,7 +161,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
     report.Add("ExitCode", IntText(exitCode));
     std::string reportPath = instructions.ReportPath.empty()
-                                 ? InFolder(Expanded(instructions.TargetFolder), kReportName)
+                                 ? WithSeparator(Expanded(instructions.TargetFolder), true) + kReportName
                                  : Expanded(instructions.ReportPath);
     report.Save(reportPath);
     return exitCode;

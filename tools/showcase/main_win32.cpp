@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "foundation/system_info_win32.h"
+#include "lang/language_defaults.h"
 #include "launcher/progress_window_win32.h"
 #include "ui/message_box_layout.h"
 #include "ui/rich_message_box_win32.h"
@@ -47,7 +48,7 @@ int ShowBoxScene(const std::string& scene) {
     SetTimer(nullptr, 0, kReportDelayMs, ReportBox);
     if (scene == "error") {
         SetMessageBoxFont("Tahoma", 8, 0);
-        ErrorBox(0, "Bad CRC!<P>This indicates that your setup file might be corrupted...", "Error", "", 0);
+        ErrorBox(0, BuiltInLanguageText("s7"), "Error", "", 0);
         return 0;
     }
     if (scene == "question-en") {
