@@ -116,17 +116,11 @@ bool RunPackage(std::string workFolder, const std::string& packagePath, const st
         request.DiskPrompt = package.LanguageTextOrDefault("s8");
         if (foreground) ShowWindow(launcher.MainWindow, SW_SHOW);
         Wait(1000);
-        ExtractResult extracted;
+        LauncherExtractHost host;
         std::string damage;
-        try {
-            LauncherExtractHost host;
-            extracted = ExtractPackage(request, host);
-        } catch (const std::exception& error) {
-            // A damaged record means a damaged setup file: the user learns it like a bad checksum.
-            damage = error.what();
-            extracted = ExtractResult();
-            DebugException("ExtractPackage", packagePath, damage);
-        }
+        ExtractResult extracted = ExtractPackageOrDamage(request, host, damage);
+        // A damaged record means a damaged setup file: the user learns it like a bad checksum.
+        if (!damage.empty()) DebugException("ExtractPackage", packagePath, damage);
         Wait(1000);
         // A user who closed the window meanwhile has cancelled the setup.
         if (!extracted.RunName.empty() && extracted.ChecksumOk && !launcher.QuitFlag)

@@ -245,3 +245,15 @@ ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host) {
     host.Wait(500);
     return result;
 }
+
+ExtractResult ExtractPackageOrDamage(const ExtractRequest& request, ExtractHost& host, std::string& damage) {
+    damage.clear();
+    try {
+        return ExtractPackage(request, host);
+    } catch (const EZLibError& error) {
+        damage = error.what();
+    } catch (const EPackageDamaged& error) {
+        damage = error.what();
+    }
+    return ExtractResult();
+}

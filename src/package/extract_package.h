@@ -79,6 +79,9 @@ struct ExtractResult {
 // damaged compressed record and EPackageDamaged for a record cut off by its volume's end;
 // files written so far stay.
 ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host);
+// ExtractPackage for callers that treat both kinds of damage alike: instead of an exception,
+// `damage` receives its text and the result is empty (no run name, checksum not OK).
+ExtractResult ExtractPackageOrDamage(const ExtractRequest& request, ExtractHost& host, std::string& damage);
 
 // Files whose writing failed since the process started; only the first failure shows a box.
 int ExtractionFailureCount();

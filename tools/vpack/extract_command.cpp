@@ -62,15 +62,13 @@ int RunExtract(int argc, char** argv) {
         std::fprintf(stderr, "vpack extract: %s: no such package\n", request.PackagePath.c_str());
         return kExitProblem;
     }
-    ExtractResult result;
-    try {
-        result = ExtractPackage(request, host);
-    } catch (const std::exception& error) {
-        host.FinishBar();
-        std::fprintf(stderr, "vpack extract: %s: damaged record: %s\n", request.PackagePath.c_str(), error.what());
+    std::string damage;
+    ExtractResult result = ExtractPackageOrDamage(request, host, damage);
+    host.FinishBar();
+    if (!damage.empty()) {
+        std::fprintf(stderr, "vpack extract: %s: damaged record: %s\n", request.PackagePath.c_str(), damage.c_str());
         return kExitProblem;
     }
-    host.FinishBar();
     if (!result.ChecksumOk) {
         std::fprintf(stderr, "vpack extract: %s: checksum mismatch\n", request.PackagePath.c_str());
         return kExitProblem;
