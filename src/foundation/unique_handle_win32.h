@@ -19,6 +19,8 @@ public:
 
     HANDLE Get() const { return handle_; }
     bool Valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+    // Gives up ownership, so that the caller can close the handle and see the outcome.
+    HANDLE Release() { return std::exchange(handle_, nullptr); }
     HANDLE* Receive() {
         Reset();
         return &handle_;

@@ -6,7 +6,6 @@
 #include "foundation/disk_drive_win32.h"
 #include "foundation/file_io_win32.h"
 #include "foundation/file_presence_win32.h"
-#include "foundation/file_time_win32.h"
 #include "foundation/folder_tree_win32.h"
 #include "foundation/message_pump_win32.h"
 #include "foundation/system_info_win32.h"
@@ -69,12 +68,9 @@ std::string LauncherExtractHost::JoinPath(const std::string& folder, const std::
     return folder + "\\" + name;
 }
 
-void LauncherExtractHost::SetPackedFileTime(const std::string& path, uint32_t packed) {
-    ::SetPackedFileTime(path, packed);
-}
-
-void LauncherExtractHost::CopyFileTime(const std::string& source, const std::string& path) {
-    ::CopyFileTime(source, path);
+std::unique_ptr<WriteTarget> LauncherExtractHost::OpenOutput(const std::string& path, WriteMode mode,
+                                                            std::string& refusal) {
+    return OpenNoFollow(path, mode, refusal);
 }
 
 int64_t LauncherExtractHost::FileSize(const std::string& path) {

@@ -25,8 +25,7 @@ public:
     bool PathExists(const std::string& path) override;
     bool CreateFolderTree(const std::string& folder) override;
     std::string JoinPath(const std::string& folder, const std::string& name) override;
-    void SetPackedFileTime(const std::string& path, uint32_t packed) override;
-    void CopyFileTime(const std::string& source, const std::string& path) override;
+    std::unique_ptr<WriteTarget> OpenOutput(const std::string& path, WriteMode mode, std::string& refusal) override;
     int64_t FileSize(const std::string& path) override;
     double DiskFreeBytes(const std::string& path) override;
     std::string LastErrorText() override;

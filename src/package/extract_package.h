@@ -2,8 +2,12 @@
 // the platform (boxes, bars, message pump, folders, file times, drives) goes through the host.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "package/no_follow_file.h"
 
 // A damaged compressed record: the text is zlib's standard message for the code.
 class EZLibError : public std::runtime_error {
@@ -46,10 +50,10 @@ public:
     virtual bool CreateFolderTree(const std::string& folder) = 0;
     // `folder` + separator + `name`.
     virtual std::string JoinPath(const std::string& folder, const std::string& name) = 0;
-    // Sets the modification time from a packed file time (date high, time low).
-    virtual void SetPackedFileTime(const std::string& path, uint32_t packed) = 0;
-    // Gives `path` the modification time of `source`.
-    virtual void CopyFileTime(const std::string& source, const std::string& path) = 0;
+    // Opens a file of the target folder for writing without ever following a link (see
+    // OpenNoFollow); empty with `refusal` set when the name must not be written.
+    virtual std::unique_ptr<WriteTarget> OpenOutput(const std::string& path, WriteMode mode,
+                                                    std::string& refusal) = 0;
     virtual int64_t FileSize(const std::string& path) = 0;
     virtual double DiskFreeBytes(const std::string& path) = 0;
     // The text of the last system error, for error boxes.
@@ -65,12 +69,19 @@ struct ExtractRequest {
     std::string ButtonTexts;
     std::string DiskCaption;
     std::string DiskPrompt;     // contains "<DISK_NUM>"
+    int64_t MaxBytes = 0;       // when above 0: stop before writing more than this in all
 };
 
 struct ExtractResult {
     std::string RunName;        // the name-header field that carried "*"
+    bool RunFileWritten = false;  // every record of the run name's file was stored in full
     bool ChecksumOk = false;    // verdict of the last volume examined
+    bool PackageFound = false;  // the first volume carries the package signature
+    std::vector<int> SkippedVolumes;  // volumes without the package signature: not extracted
     bool Declined = false;      // the user declined a disk request
+    bool SizeLimitReached = false;  // MaxBytes would have been passed: extraction stopped
+    std::string AgentCopyError;  // why the agent copy was not written; empty when it was
+    int64_t BytesWritten = 0;   // file contents and agent copy
     int FilesWritten = 0;       // records stored in full
     int FilesFailed = 0;        // records refused or not stored in full
 };

@@ -3,38 +3,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 
-#include "package/record_names.h"
-
 namespace fs = std::filesystem;
-
-namespace {
-
-fs::file_time_type FileTimeOfUnix(int64_t seconds) {
-    auto system = std::chrono::system_clock::time_point(std::chrono::seconds(seconds));
-    return std::chrono::file_clock::from_sys(system);
-}
-
-}  // namespace
-
-int64_t PackedFileTimeToUnix(uint32_t packed) {
-    FileTimeParts parts = UnpackFileTime(packed);
-    std::tm calendar{};
-    calendar.tm_year = parts.Year - 1900;
-    calendar.tm_mon = parts.Month - 1;
-    calendar.tm_mday = parts.Day;
-    calendar.tm_hour = parts.Hour;
-    calendar.tm_min = parts.Minute;
-    calendar.tm_sec = parts.Second;
-    calendar.tm_isdst = -1;
-    if (calendar.tm_mon < 0 || calendar.tm_mon > 11 || calendar.tm_mday == 0 || calendar.tm_hour > 23 ||
-        calendar.tm_min > 59)
-        return -1;
-    std::time_t seconds = std::mktime(&calendar);
-    return seconds == static_cast<std::time_t>(-1) ? -1 : static_cast<int64_t>(seconds);
-}
 
 bool FileSystemHost::PathExists(const std::string& path) {
     std::error_code error;
@@ -54,17 +25,9 @@ std::string FileSystemHost::JoinPath(const std::string& folder, const std::strin
     return folder + static_cast<char>(fs::path::preferred_separator) + name;
 }
 
-void FileSystemHost::SetPackedFileTime(const std::string& path, uint32_t packed) {
-    int64_t seconds = PackedFileTimeToUnix(packed);
-    if (seconds < 0) return;
-    std::error_code error;
-    fs::last_write_time(path, FileTimeOfUnix(seconds), error);
-}
-
-void FileSystemHost::CopyFileTime(const std::string& source, const std::string& path) {
-    std::error_code error;
-    auto time = fs::last_write_time(source, error);
-    if (!error) fs::last_write_time(path, time, error);
+std::unique_ptr<WriteTarget> FileSystemHost::OpenOutput(const std::string& path, WriteMode mode,
+                                                       std::string& refusal) {
+    return OpenNoFollow(path, mode, refusal);
 }
 
 int64_t FileSystemHost::FileSize(const std::string& path) {

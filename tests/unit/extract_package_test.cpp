@@ -4,14 +4,19 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "foundation/sub_list.h"
 #include "package/extract_package.h"
 #include "package/file_system_host.h"
 #include "package/package_file.h"
 #include "package/package_writer.h"
+#include "package/record_names.h"
 #include "package_bytes.h"
 #include "scratch_folder.h"
 
@@ -33,6 +38,9 @@ public:
     int AutoPlayRegistrations = 0;
     // Called for each disk request; returns the user's choice.
     std::function<bool()> OnDiskRequest = [] { return false; };
+    // The file opened n-th (from 1) fails to open as on a full disk; 0: none does.
+    int FailOpening = 0;
+    int Opened = 0;
 
     void Progress(int kind, int64_t count, int64_t step, int64_t position) override {
         ProgressCalls.push_back({kind, count, step, position});
@@ -48,6 +56,14 @@ public:
     void ShowError(const std::string& text) override { Errors.push_back(text); }
     void EjectDisk(const std::string& path) override { Ejected.push_back(path); }
     void RegisterAutoPlayCancel() override { ++AutoPlayRegistrations; }
+    std::unique_ptr<WriteTarget> OpenOutput(const std::string& path, WriteMode mode, std::string& refusal) override {
+        if (++Opened == FailOpening) {
+            refusal.clear();
+            errno = ENOSPC;
+            return nullptr;
+        }
+        return FileSystemHost::OpenOutput(path, mode, refusal);
+    }
 
     int Steps() const {
         int steps = 0;
@@ -76,27 +92,11 @@ std::string Deflate(const std::string& bytes) {
     return out;
 }
 
-// A record framed as the package stores it: a negative length for stored bytes.
-std::string StoredRecord(const std::string& body) {
-    return U32(static_cast<uint32_t>(-static_cast<int32_t>(body.size()))) + body;
-}
 std::string CompressedRecord(const std::string& body) {
     std::string packed = Deflate(body);
     return U32(static_cast<uint32_t>(packed.size())) + packed;
 }
-std::string Body(const std::string& header, const std::string& contents) {
-    return header + std::string(1, '\0') + contents;
-}
 
-// A bare volume: optional header blocks, the given records, and a trailer that is not summed.
-std::string BareVolume(const std::string& headerBlocks, const std::string& records, bool continues,
-                       uint32_t signature = kPackageSignature, uint32_t checksum = kChecksumNotCompared) {
-    PackageTrailer trailer = SampleTrailer(0);
-    trailer.Options = continues ? kOptContinuesOnNextVolume : 0;
-    trailer.Signature = signature;
-    trailer.StoredChecksum = checksum;
-    return headerBlocks + records + TrailerBytes(trailer);
-}
 const std::string kHeaderBlocks = HeaderBlock("languages") + HeaderBlock("agent");
 
 class ExtractTest : public ::testing::Test {
@@ -324,6 +324,8 @@ TEST_F(VolumeSetTest, WrongSignatureSkipsTheVolumeButFollowsTheChain) {
     WriteVolumes(kChecksumNotCompared, 0x12345678);
     InsertSecond();
     ExtractResult result = Extract(first);
+    EXPECT_FALSE(result.PackageFound);
+    EXPECT_EQ(result.SkippedVolumes, std::vector<int>{1});
     EXPECT_FALSE(fs::exists(Target("big.bin")));
     EXPECT_EQ(result.RunName, "");
     EXPECT_TRUE(result.ChecksumOk);
@@ -338,6 +340,7 @@ TEST_F(VolumeSetTest, WrongSignatureSkipsTheVolumeButFollowsTheChain) {
 TEST_F(ExtractTest, MissingFirstVolumeExtractsNothing) {
     ExtractResult result = Extract(scratch.File("absent.exe"));
     EXPECT_FALSE(result.ChecksumOk);
+    EXPECT_FALSE(result.PackageFound);
     EXPECT_EQ(result.RunName, "");
     EXPECT_FALSE(fs::exists(target));
 }
@@ -420,5 +423,151 @@ TEST_F(ExtractTest, DamagedRecordsRaiseWithoutLosingEarlierFiles) {
         EXPECT_EQ(ReadAll(Target("first.txt")), "kept");
     }
 }
+
+TEST_F(VolumeSetTest, LaterVolumeWithoutSignatureIsReportedAsSkipped) {
+    WriteVolumes();
+    secondBytes = BareVolume("", StoredRecord(Body("|small.txt|0|", "small")), false, 0x0BADBEEF);
+    InsertSecond();
+    ExtractResult result = Extract(first);
+    EXPECT_TRUE(result.PackageFound);
+    EXPECT_EQ(result.SkippedVolumes, std::vector<int>{2});
+    EXPECT_FALSE(fs::exists(Target("small.txt")));
+}
+
+TEST_F(ExtractTest, PackageStartingPastItsEndIsDamage) {
+    PackageTrailer trailer = SampleTrailer(5000);
+    std::string package = scratch.Write("p.bin", kHeaderBlocks + TrailerBytes(trailer));
+    EXPECT_THROW(Extract(package), EPackageDamaged);
+}
+
+TEST(RecordNameTest, DeviceNamesAreRefusedInAnyCaseAndWithAnyExtension) {
+    for (const char* name : {"NUL", "nul.txt", "Nul.tar.gz", "NUL .txt", "COM1", "com9.log", "COM0", "LPT1", "lpt3.x",
+                             "AUX", "aux.h", "CON", "con.txt", "CONIN$", "conout$.txt", "PRN", "COM\xB9", "lpt\xB3.txt",
+                             "COM\xC2\xB2"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(CheckRecordName(name).find("device"), std::string::npos);
+    }
+    for (const char* name : {"NULL", "nul_txt", "COM10", "LPT", "COMA", "console.txt", "my.nul", "com1x.txt", "AUXI"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CheckRecordName(name), "");
+    }
+}
+
+// A second package over the same folder, or a file planted under a record's name, must not be
+// appended to: the first record of a name makes the file anew, later ones of the run add to it.
+TEST_F(ExtractTest, ExistingFilesAreReplacedAndOnlyLaterRecordsOfTheRunAppend) {
+    std::string records = StoredRecord(Body("|Engine.exe*|0|", "MZ-real")) + StoredRecord(Body("|big.bin|0|", "one,")) +
+                          CompressedRecord(Body("|big.bin|0|", "two"));
+    std::string package = scratch.Write("p.bin", BareVolume(kHeaderBlocks, records, false));
+    fs::create_directories(target);
+    scratch.Write("work/sub/Engine.exe", "PLANTED-");
+    fs::permissions(Target("Engine.exe"), fs::perms::owner_read);  // read-only does not stop it
+    std::string planted = scratch.Write("elsewhere.bin", "outside");
+    fs::create_hard_link(planted, Target("big.bin"));
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ExtractResult result = Extract(package);
+        EXPECT_EQ(ReadAll(Target("Engine.exe")), "MZ-real");
+        EXPECT_EQ(ReadAll(Target("big.bin")), "one,two");
+        EXPECT_TRUE(result.RunFileWritten);
+        EXPECT_EQ(result.FilesFailed, 0);
+    }
+    EXPECT_EQ(ReadAll(planted), "outside");  // the hard link was cut, not written through
+}
+
+// Windows takes names that differ only in letter case for one file; so does extraction
+// everywhere, so that a package gives the same files on every platform.
+TEST_F(ExtractTest, NamesDifferingOnlyInCaseAreOneFileNamedByTheFirstSpelling) {
+    std::string records = StoredRecord(Body("|Readme.txt|0|", "first ")) + StoredRecord(Body("|README.TXT|0|", "second"));
+    std::string package = scratch.Write("p.bin", BareVolume(kHeaderBlocks, records, false));
+    ExtractResult result = Extract(package);
+    EXPECT_EQ(ReadAll(Target("Readme.txt")), "first second");
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 1);
+    EXPECT_EQ(result.FilesWritten, 2);
+    EXPECT_EQ(host.Steps(), 1);
+}
+
+TEST_F(ExtractTest, ProgramToStartIsOnlyNamedWhenItsFileWasWrittenWhole) {
+    struct Case {
+        const char* What;
+        std::string Records;
+        int FailOpening;
+        const char* RunName;
+        bool Written;
+    } cases[] = {
+        {"written", StoredRecord(Body("|go.exe* /q|0|", "MZ")), 0, "go.exe* /q", true},
+        {"refused name", StoredRecord(Body("|*../../x|0|", "MZ")), 0, "", false},
+        {"refused device", StoredRecord(Body("|nul* /q|0|", "MZ")), 0, "", false},
+        {"first part not written", StoredRecord(Body("|go.exe* /q|0|", "MZ")), 1, "go.exe* /q", false},
+        {"later part not written",
+         StoredRecord(Body("|go.exe*|0|", "MZ")) + StoredRecord(Body("|GO.EXE|0|", "rest")), 2, "go.exe*", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ScratchFolder folder;
+        target = folder.File("out");
+        host.FailOpening = c.FailOpening;
+        host.Opened = 0;
+        std::string package = folder.Write("p.bin", BareVolume(kHeaderBlocks, c.Records, false));
+        ExtractResult result = Extract(package);
+        EXPECT_EQ(result.RunName, c.RunName);
+        EXPECT_EQ(result.RunFileWritten, c.Written);
+    }
+}
+
+TEST_F(ExtractTest, SizeLimitStopsTheWritingAndKeepsWhatWasWritten) {
+    std::string records = CompressedRecord(Body("|a.txt|0|", std::string(3000, 'a'))) +
+                          CompressedRecord(Body("|bomb.bin|0|", std::string(4 << 20, 'b'))) +
+                          StoredRecord(Body("|after.txt|0|", "after"));
+    std::string package = scratch.Write("p.bin", BareVolume(kHeaderBlocks, records, false));
+    ExtractRequest request;
+    request.PackagePath = package;
+    request.TargetFolder = target;
+    request.MaxBytes = 10000;
+    ExtractResult result = ExtractPackage(request, host);
+    EXPECT_TRUE(result.SizeLimitReached);
+    EXPECT_EQ(result.BytesWritten, 10000);
+    EXPECT_EQ(ReadAll(Target("a.txt")), std::string(3000, 'a'));
+    EXPECT_EQ(ReadAll(Target("bomb.bin")), std::string(7000, 'b'));
+    EXPECT_FALSE(fs::exists(Target("after.txt")));
+    EXPECT_TRUE(host.Errors.empty());  // the limit is the caller's, not a failed write
+}
+
+#ifndef _WIN32
+// Links planted in the target folder (here POSIX symbolic links; the Windows tests plant
+// junctions and reparse points) are never written through, and a pipe does not stall the run.
+TEST_F(ExtractTest, LinksAndSpecialFilesInTheTargetAreRefusedAndNothingOutsideChanges) {
+    ScratchFolder outside;
+    std::string victim = outside.Write("victim.txt", "untouched");
+    fs::last_write_time(victim, fs::file_time_type::clock::now() - std::chrono::hours(48));
+    const auto victimTime = fs::last_write_time(victim);
+    fs::create_directories(target);
+    fs::create_symlink(victim, Target("evil"));
+    fs::create_symlink(outside.File("made-outside.txt"), Target("dangling"));
+    fs::create_directory_symlink(outside.File(""), Target("folder"));
+    fs::create_symlink(victim, Target("agent.exe"));
+    ASSERT_EQ(mkfifo(Target("pipe").c_str(), 0600), 0);
+
+    std::string records;
+    for (const char* name : {"evil", "dangling", "folder", "pipe", "EVIL"})
+        records += StoredRecord(Body(std::string("|") + name + "|" + std::to_string(PackFileTime(2001, 1, 1, 0, 0, 0)) + "|", "PAYLOAD"));
+    records += StoredRecord(Body("|good.txt|0|", "good"));
+    std::string package = scratch.Write("setup.exe", BareVolume(kHeaderBlocks, records, false));
+
+    ExtractResult result = Extract(package, false, "agent.exe");
+
+    EXPECT_EQ(result.FilesFailed, 5);
+    EXPECT_EQ(ReadAll(Target("good.txt")), "good");
+    EXPECT_EQ(ReadAll(victim), "untouched");
+    EXPECT_EQ(fs::last_write_time(victim), victimTime);
+    EXPECT_FALSE(fs::exists(outside.File("made-outside.txt")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside.File("")), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_symlink(Target("evil")));
+    EXPECT_NE(result.AgentCopyError.find("link"), std::string::npos) << result.AgentCopyError;
+    ASSERT_EQ(host.Errors.size(), 1u);
+    EXPECT_NE(host.Errors[0].find("link"), std::string::npos) << host.Errors[0];
+}
+#endif
 
 }  // namespace

@@ -49,3 +49,23 @@ inline PackageTrailer SampleTrailer(uint32_t start) {
 inline std::string HeaderBlock(const std::string& text) {
     return U32(static_cast<uint32_t>(text.size())) + text;
 }
+
+// A record framed as the package stores it: a negative length for stored bytes.
+inline std::string StoredRecord(const std::string& body) {
+    return U32(static_cast<uint32_t>(-static_cast<int32_t>(body.size()))) + body;
+}
+
+// A record body: the name header, a zero byte, the contents.
+inline std::string Body(const std::string& header, const std::string& contents) {
+    return header + std::string(1, '\0') + contents;
+}
+
+// A bare volume: optional header blocks, the given records, and a trailer that is not summed.
+inline std::string BareVolume(const std::string& headerBlocks, const std::string& records, bool continues,
+                              uint32_t signature = kPackageSignature, uint32_t checksum = kChecksumNotCompared) {
+    PackageTrailer trailer = SampleTrailer(0);
+    trailer.Options = continues ? kOptContinuesOnNextVolume : 0;
+    trailer.Signature = signature;
+    trailer.StoredChecksum = checksum;
+    return headerBlocks + records + TrailerBytes(trailer);
+}

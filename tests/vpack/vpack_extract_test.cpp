@@ -38,6 +38,72 @@ TEST(VpackExtractTest, BuiltSetupExtractsToTheSameFilesAndNamesTheProgram) {
     EXPECT_TRUE(std::filesystem::exists(folder.File("out/deep/agent.exe")));
     EXPECT_NE(extract.Out.find("2 file records written"), std::string::npos) << extract.Out;
     EXPECT_NE(extract.Out.find("program to start: Engine.exe*"), std::string::npos) << extract.Out;
+
+    Captured list = RunCaptured(RunList, {"list", setup});
+    EXPECT_NE(list.Out.find("Unpacked total: 200009 bytes; SpaceRequired for 4096-byte clusters: 204800 bytes\n"),
+              std::string::npos)
+        << list.Out;
+}
+
+// Nothing that is not a package passes as an extraction that wrote nothing.
+TEST(VpackExtractTest, FilesWithoutAPackageAndSkippedVolumesExitWithOne) {
+    ScratchFolder folder;
+    std::string noise(1 << 20, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::string blocks = HeaderBlock("languages") + HeaderBlock("agent");
+    const std::string record = StoredRecord(Body("|a.txt|0|", "a"));
+    folder.Write("set.exe.001", BareVolume(blocks, record, true));
+    folder.Write("set.exe.002", BareVolume("", StoredRecord(Body("|b.txt|0|", "b")), false, 0x0BADBEEF));
+    struct Case {
+        std::string Package;
+        const char* Message;
+    } cases[] = {
+        {folder.Write("empty.exe", ""), "no package found"},
+        {"/dev/null", "no package found"},
+        {folder.Write("noise.bin", noise), "no package found"},
+        {folder.Write("start.exe", blocks + TrailerBytes(SampleTrailer(5000))), "starts past the end"},
+        {folder.File("set.exe.001"), "set.exe.002: holds no package (no signature); its records were skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Package);
+        Captured run = RunCaptured(RunExtract, {"extract", c.Package, folder.File("out")});
+        EXPECT_EQ(run.Code, kExitProblem) << run.Out;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    }
+    EXPECT_EQ(ReadAll(folder.File("out/a.txt")), "a");  // the first volume was extracted
+}
+
+// Names come from the package: an escape sequence in one must not reach the terminal raw.
+TEST(VpackExtractTest, ControlBytesOfNamesAreShownEscaped) {
+    ScratchFolder folder;
+    const std::string records = StoredRecord(Body("|go.exe* \x1b]0;owned\x07|0|", "MZ")) +
+                                StoredRecord(Body("|red\x1b[31m.txt|0|", "x"));
+    std::string package =
+        folder.Write("p.exe", BareVolume(HeaderBlock("languages") + HeaderBlock("agent"), records, false));
+    Captured run = RunCaptured(RunExtract, {"extract", "-v", package, folder.File("out")});
+    EXPECT_EQ(run.Code, kExitProblem);  // the second name is refused
+    EXPECT_EQ((run.Out + run.Err).find('\x1b'), std::string::npos) << run.Out << run.Err;
+    EXPECT_NE(run.Out.find("program to start: go.exe* \\x1B]0;owned\\x07\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Err.find("red\\x1B[31m.txt"), std::string::npos) << run.Err;
+}
+
+TEST(VpackExtractTest, SizeLimitStopsWithExitOneAndKeepsWhatWasWritten) {
+    ScratchFolder folder;
+    std::string stub = folder.Write("launcher.exe", StubImage(2048));
+    std::string zeros = folder.Write("zeros.bin", std::string(3 << 20, '\0'));
+    std::string setup = folder.File("setup.exe");
+    ASSERT_EQ(RunVpack(RunBuild, {"build", "-s", stub, "-o", setup, zeros}), kExitOk);
+
+    Captured run = RunCaptured(RunExtract, {"extract", "--max-size=1M", setup, folder.File("out")});
+
+    EXPECT_EQ(run.Code, kExitProblem);
+    EXPECT_NE(run.Err.find("stopped at the size limit of 1048576 bytes"), std::string::npos) << run.Err;
+    EXPECT_EQ(std::filesystem::file_size(folder.File("out/zeros.bin")), 1u << 20);
+    for (const char* bad : {"--max-size=0", "--max-size=lots", "--max-size=1T"}) {
+        Captured usage = RunCaptured(RunExtract, {"extract", bad, setup, folder.File("out2")});
+        EXPECT_EQ(usage.Code, kExitUsage) << bad;
+    }
+    EXPECT_EQ(RunCaptured(RunExtract, {"extract", "--max-size=4M", setup, folder.File("out3")}).Code, kExitOk);
 }
 
 TEST(VpackExtractTest, ProblemsGiveExitCodeOneWithAMessage) {

@@ -118,24 +118,6 @@ struct BuildRequest {
     std::vector<std::string> Inputs;
 };
 
-// "1457664", "64K", "700M", "2G" (binary multiples); -1 when the text is no size.
-int64_t ParseByteSize(const std::string& text) {
-    std::string digits = text;
-    int64_t unit = 1;
-    if (!text.empty()) {
-        switch (text.back()) {
-        case 'K': case 'k': unit = int64_t{1} << 10; break;
-        case 'M': case 'm': unit = int64_t{1} << 20; break;
-        case 'G': case 'g': unit = int64_t{1} << 30; break;
-        }
-        if (unit > 1) digits.pop_back();
-    }
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 18) return -1;
-    int64_t value = ParseInt64(digits, -1);
-    if (value < 0 || value > INT64_MAX / unit) return -1;
-    return value * unit;
-}
-
 uint32_t FileTimeOf(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return 0;

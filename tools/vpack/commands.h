@@ -1,6 +1,8 @@
 // The subcommands of vpack. Each takes its own argv (argv[0] is the subcommand's name) and
 // returns the exit code: 0 ok, 1 a problem was found, 2 wrong usage.
 #pragma once
+#include <cstdint>
+#include <string>
 
 constexpr int kExitOk = 0;
 constexpr int kExitProblem = 1;
@@ -13,3 +15,6 @@ int RunExtract(int argc, char** argv);
 
 // Reports a usage error on stderr with a pointer to --help; returns kExitUsage.
 int UsageError(const char* command, const char* message);
+
+// "1457664", "64K", "700M", "2G" (binary multiples); -1 when the text is no size.
+int64_t ParseByteSize(const std::string& text);

@@ -9,6 +9,7 @@
 #include "foundation/text_utils.h"
 #include "package/identity_token.h"
 #include "package/package_description.h"
+#include "package/package_file.h"
 #include "package/package_report.h"
 
 namespace {
@@ -104,6 +105,18 @@ void PrintLaterVolumes(const std::vector<PackageListing>& set, int& number) {
                 IntText(records).c_str());
 }
 
+// What the records unpack to against what the package claims it needs, so that a package that
+// would fill a disk shows before it is extracted.
+void PrintUnpackedTotal(const std::vector<PackageListing>& set) {
+    uint64_t total = 0;
+    for (const PackageListing& volume : set)
+        for (const RecordListing& r : volume.Records) total += r.UnpackedSize;
+    const double claimed = SpaceForClusterSize(set.front().Trailer, 4096);
+    std::printf("Unpacked total: %s bytes; SpaceRequired for 4096-byte clusters: %s bytes%s\n",
+                IntText(static_cast<int64_t>(total)).c_str(), FloatText(0, claimed).c_str(),
+                static_cast<double>(total) > claimed ? " (the records unpack to more than the package claims)" : "");
+}
+
 }  // namespace
 
 int RunList(int argc, char** argv) {
@@ -135,5 +148,6 @@ int RunList(int argc, char** argv) {
     int number = 0;
     PrintRecords(listing, number);
     if (set.size() > 1) PrintLaterVolumes(set, number);
+    PrintUnpackedTotal(set);
     return kExitOk;
 }

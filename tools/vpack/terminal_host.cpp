@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "package/package_description.h"
 #include "ui/markup.h"
 
 namespace {
@@ -10,11 +11,18 @@ namespace {
 constexpr int kBarWidth = 40;
 
 // Box texts use the message-box mark-up; the terminal shows them plain, one line per break.
+// Any other control byte (from a record's name, say) is shown escaped, never sent raw.
 std::string PlainText(const std::string& text) {
-    std::string plain = ConvertMarkup(text).Plain;
+    const std::string plain = ConvertMarkup(text).Plain;
     std::string out;
-    for (char c : plain)
-        if (c != '\r') out += c;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (plain.compare(i, 2, "\r\n") == 0) {
+            out += '\n';
+            ++i;
+        } else {
+            out += plain[i] == '\t' ? std::string("\t") : Printable(plain.substr(i, 1));
+        }
+    }
     return out;
 }
 
@@ -50,7 +58,7 @@ void TerminalHost::FinishBar() {
 }
 
 void TerminalHost::DebugLine(const std::string& text) {
-    if (verbose_) std::fprintf(stderr, "%s\n", text.c_str());
+    if (verbose_) std::fprintf(stderr, "%s\n", Printable(text).c_str());
 }
 
 bool TerminalHost::AskForDisk(const std::string& text, const std::string& caption, const std::string&, int) {
