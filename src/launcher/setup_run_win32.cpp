@@ -9,6 +9,8 @@
 #include "foundation/message_pump_win32.h"
 #include "foundation/process_analysis_win32.h"
 #include "foundation/registry_win32.h"
+#include "foundation/system_folders_win32.h"
+#include "foundation/system_info_win32.h"
 #include "foundation/text_utils.h"
 #include "foundation/unique_handle_win32.h"
 #include "launcher/engine_command.h"
@@ -100,10 +102,17 @@ bool RunPackage(std::string workFolder, const std::string& packagePath, const st
     if (package.ShowActivityBar()) ShowWindow(LauncherControls().ActivityBar, SW_SHOW);
     SetStatusText(package.LanguageTextOrDefault("s1"), package.GetLanguageFontName(), charset,
                   package.GetLanguageFontSize());
-    if (!TempSpaceSufficient(workFolder, package) && FindAlternativeTemp())
-        workFolder = AlternativeWorkFolder(AlternativeTempRoot());
+    if (!TempSpaceSufficient(workFolder, package) && FindAlternativeTemp()) {
+        std::string alternative = AlternativeWorkFolder(AlternativeTempRoot());
+        if (!alternative.empty()) workFolder = alternative;
+    }
     DebugWrite(std::string("========= ForegroundOp=") + (foreground ? "TRUE" : "FALSE") + " ==========");
-    bool proceed = !foreground || ConfirmTempSpace(workFolder, package);
+    // Without a folder made by this run nothing may be extracted: the files would land beside
+    // whatever a folder of that name already held.
+    if (workFolder.empty())
+        ErrorBox(0, TempFolder(true) + "<P><P>Unable to create Directory!<P><P>" + LastSystemErrorText(),
+                 package.LanguageTextOrDefault("Error"), package.LanguageTextOrDefault("BtnText"), charset);
+    bool proceed = !workFolder.empty() && (!foreground || ConfirmTempSpace(workFolder, package));
     if (proceed) {
         ExtractRequest request;
         request.PackagePath = packagePath;
@@ -122,8 +131,9 @@ bool RunPackage(std::string workFolder, const std::string& packagePath, const st
         // A damaged record means a damaged setup file: the user learns it like a bad checksum.
         if (!damage.empty()) DebugException("ExtractPackage", packagePath, damage);
         Wait(1000);
-        // A user who closed the window meanwhile has cancelled the setup.
-        if (!extracted.RunName.empty() && extracted.ChecksumOk && !launcher.QuitFlag)
+        // A user who closed the window meanwhile has cancelled the setup; the engine runs only
+        // from a file this run wrote whole.
+        if (extracted.RunFileWritten && extracted.ChecksumOk && !launcher.QuitFlag)
             result = RunEngine(extracted.RunName, arguments, workFolder, foreground);
         if (!extracted.ChecksumOk)
             ErrorBox(0, package.LanguageTextOrDefault("s7") + (damage.empty() ? "" : "<P><P>" + damage),

@@ -22,7 +22,7 @@ public:
 
 enum class WriteMode {
     kReplace,  // whatever file has the name is removed and a new one made
-    kAppend,   // the file is extended at its end, or made
+    kAppend,   // the existing file is extended at its end
 };
 
 // Opens `path` for writing. A link at `path`, or anything that is not a plain file, is refused:

@@ -74,8 +74,9 @@ std::unique_ptr<WriteTarget> OpenNoFollow(const std::string& path, WriteMode mod
         if (mode == WriteMode::kReplace && ::unlink(path.c_str()) != 0) return nullptr;
     }
     // Not blocking, so that a pipe planted meanwhile cannot stall the open; refused below.
-    int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-    flags |= mode == WriteMode::kReplace ? O_EXCL : O_APPEND;
+    // Only a file that this run made is appended to, so a missing one is not made again.
+    int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    flags |= mode == WriteMode::kReplace ? O_CREAT | O_EXCL : O_APPEND;
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         if (errno == ELOOP) refusal = kRefusedLink;

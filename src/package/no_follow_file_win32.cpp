@@ -6,6 +6,7 @@
 namespace {
 
 constexpr DWORD kNoPlainFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 class Win32WriteTarget : public WriteTarget {
 public:
@@ -46,39 +47,78 @@ private:
     bool failed_ = false;
 };
 
+std::string FinalPath(HANDLE handle) {
+    using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+    static const auto finalPath = reinterpret_cast<FinalPathFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
+    if (!finalPath) return std::string();
+    char path[MAX_PATH * 4];
+    DWORD length = finalPath(handle, path, sizeof path, 0);
+    return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+}
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
+                                                  b.data(), static_cast<int>(b.size())) == CSTR_EQUAL;
+}
+
+// Why the open file must not be written (null when it may): not a plain file, or not the entry
+// `path` names in its folder but a file reached through a link. Reparse points show in the
+// attributes; a Unix symbolic link under Wine shows only in the path the system resolved the
+// name to, which is checked against the folder's own, so that links above the folder do not
+// matter. Where the system cannot resolve paths (before Vista) the attributes decide alone.
+const char* WhyNotWritable(HANDLE file, const std::string& path) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info)) return kRefusedNotAFile;
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return kRefusedLink;
+    if (info.dwFileAttributes & kNoPlainFile) return kRefusedNotAFile;
+    const size_t cut = path.find_last_of("\\/");
+    const std::string folderPath = cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
+    const UniqueHandle folder(CreateFileA(folderPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    std::string expected = folder.Valid() ? FinalPath(folder.Get()) : std::string();
+    const std::string actual = FinalPath(file);
+    if (expected.empty() || actual.empty()) return nullptr;
+    if (expected.back() != '\\') expected += '\\';
+    expected += cut == std::string::npos ? path : path.substr(cut + 1);
+    return SameTextIgnoringCase(actual, expected) ? nullptr : kRefusedLink;
+}
+
+std::unique_ptr<WriteTarget> Refused(const char* reason, std::string& refusal) {
+    refusal = reason;
+    return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<WriteTarget> OpenNoFollow(const std::string& path, WriteMode mode, std::string& refusal) {
     refusal.clear();
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            refusal = kRefusedLink;
-            return nullptr;
-        }
-        if (attributes & kNoPlainFile) {
-            refusal = kRefusedNotAFile;
-            return nullptr;
-        }
-        // A new file rather than a truncated one: a hard link to a file elsewhere is cut, and
-        // a read-only or hidden file planted under the name does not block the write.
-        if (mode == WriteMode::kReplace) {
-            if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!DeleteFileA(path.c_str())) return nullptr;
-        }
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Refused(kRefusedLink, refusal);
+        if (attributes & kNoPlainFile) return Refused(kRefusedNotAFile, refusal);
     }
-    // The reparse-point flag opens a link planted meanwhile as itself; it is refused below.
+    if (mode == WriteMode::kReplace && attributes != INVALID_FILE_ATTRIBUTES) {
+        // A new file rather than a truncated one: a hard link to a file elsewhere is cut, and a
+        // read-only file planted under the name does not block the write. The name is checked
+        // first, as Wine applies a delete given a Unix link to the link's target.
+        {
+            const UniqueHandle existing(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+            if (!existing.Valid()) return nullptr;
+            if (const char* reason = WhyNotWritable(existing.Get(), path)) return Refused(reason, refusal);
+        }
+        if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (!DeleteFileA(path.c_str())) return nullptr;
+    }
+    // The reparse-point flag opens a link planted meanwhile as itself; it is refused below. Only
+    // a file that this run made is appended to, so a missing one is not made again.
     UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  mode == WriteMode::kReplace ? CREATE_NEW : OPEN_ALWAYS,
+                                  mode == WriteMode::kReplace ? CREATE_NEW : OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file.Valid()) return nullptr;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(file.Get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.Get(), &info) ||
-        (info.dwFileAttributes & kNoPlainFile)) {
-        refusal = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? kRefusedLink : kRefusedNotAFile;
-        return nullptr;
-    }
+    if (const char* reason = WhyNotWritable(file.Get(), path)) return Refused(reason, refusal);
     if (mode == WriteMode::kAppend) {
         LARGE_INTEGER zero{};
         if (!SetFilePointerEx(file.Get(), zero, nullptr, FILE_END)) return nullptr;

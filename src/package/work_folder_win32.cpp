@@ -31,13 +31,17 @@ bool Claim(const std::string& folder) {
     return true;
 }
 
-// The first of name, name_2, name_3, ... that no live run has claimed, emptied and made.
+// The first of name, name_2, name_3, ... that no live run has claimed and that this process
+// could empty and make itself: a folder that could not be removed (a file in it held open by
+// another process) is never trusted, whatever it holds. Empty when there is none.
 std::string ClaimFolder(const std::string& name) {
     std::string folder = name;
-    for (int n = 2; !Claim(folder) && n < 1000; ++n) folder = name + "_" + IntText(n);
-    DeleteFolderTree(folder, true);
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
+    for (int n = 2; n <= 1000; folder = name + "_" + IntText(n++)) {
+        if (!Claim(folder)) continue;
+        DeleteFolderTree(folder, true);
+        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+    }
+    return std::string();
 }
 
 }  // namespace

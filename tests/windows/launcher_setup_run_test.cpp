@@ -10,9 +10,12 @@
 
 #include "foundation/binary_file.h"
 #include "foundation/disk_drive_win32.h"
+#include "foundation/file_time_win32.h"
+#include "foundation/folder_tree_win32.h"
 #include "foundation/path_utils.h"
 #include "foundation/system_folders_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_handle_win32.h"
 #include "launcher/engine_contract.h"
 #include "launcher/temp_space.h"
 #include "message_box_reader.h"
@@ -373,6 +376,36 @@ TEST_F(SetupRunTest, TwoRunsWithTheSameFileTimeKeepTheirOwnWorkFolders) {
     EXPECT_EQ(secondFolder, WithoutSeparator(firstFolder) + "_2\\");
     EXPECT_FALSE(FolderExists(firstFolder));
     EXPECT_FALSE(FolderExists(secondFolder));
+}
+
+// Another process may leave a folder under the work folder's name that cannot be removed, with
+// its own Engine.exe in it. Such a folder is never used: the run takes the next free name, so
+// the planted engine never runs and the real one is not written beside planted files.
+TEST_F(SetupRunTest, WorkFolderThatCannotBeClearedIsPassedOver) {
+    std::string setup = WriteSetup(Layout(Instructions(4)));
+    const std::string planted = TempFolder(true) + "SETUP_" + std::to_string(PackedFileTimeOf(setup) & 0xFFFF);
+    const std::string plantedTarget = folder.File("planted-target");
+    ASSERT_TRUE(CreateDirectoryA(planted.c_str(), nullptr) || FolderExists(planted));
+    ASSERT_TRUE(CopyFileA(EnginePath().c_str(), (planted + "\\Engine.exe").c_str(), FALSE));
+    {
+        OutputFile ini(planted + "\\Engine.ini");
+        ini.Write("[Engine]\r\nTargetFolder=" + plantedTarget + "\r\nExitCode=66\r\n[Files]\r\n");
+    }
+    std::string heldFolder, result;
+    {
+        // Held open without sharing delete or write, as by a process that planted it.
+        UniqueHandle held(CreateFileA((planted + "\\Engine.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held.Valid());
+        ProcessResult run = RunAndCapture(setup, "", 30000);
+        EXPECT_EQ(run.ExitCode, 4u);
+        EXPECT_EQ(FindWindowA("VMsgBox", nullptr), nullptr);
+    }
+    EXPECT_EQ(ReportValue(Report(), "Folder"), planted + "_2\\");
+    EXPECT_EQ(FileText(target + "\\data.txt"), "payload");
+    EXPECT_FALSE(FolderExists(plantedTarget));
+    EXPECT_FALSE(FolderExists(planted + "_2"));
+    DeleteFolderTree(planted, true);
 }
 
 }  // namespace
