@@ -15,29 +15,41 @@ std::string FolderPart(const std::string& mask) {
     return cut == std::string::npos ? std::string() : mask.substr(0, cut + 1);
 }
 
-// Names in folder matching "*.*" that are (or are not) folders.
-std::vector<std::string> Entries(const std::string& mask, bool folders) {
-    std::vector<std::string> names;
+struct Entry {
+    std::string name;
+    DWORD attributes;
+};
+
+// Entries of a search that are (or are not) folders, with the attributes the search saw: for a
+// link those are the link's own, which is what tells a link from what it points at.
+std::vector<Entry> Entries(const std::string& mask, bool folders) {
+    std::vector<Entry> entries;
     WIN32_FIND_DATAA found;
     const UniqueFind search = FindFirst(mask, found);
-    if (!search) return names;
+    if (!search) return entries;
     do {
         std::string name = found.cFileName;
         bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (isFolder == folders && name != "." && name != "..") names.push_back(name);
+        if (isFolder == folders && name != "." && name != "..") entries.push_back({name, found.dwFileAttributes});
     } while (FindNextFileA(search.get(), &found));
-    return names;
+    return entries;
+}
+
+// A junction or symbolic link: deleting it must remove the link alone, never enter it, and never
+// set attributes through it (SetFileAttributesA may reach the link's target; Wine's does).
+bool IsLink(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 }  // namespace
 
 bool DeleteFilesByMask(const std::string& mask, bool clearAttributes) {
     std::string folder = FolderPart(mask);
-    std::vector<std::string> files = Entries(mask, false);
-    for (const std::string& name : files) {
-        std::string path = folder + name;
-        if (clearAttributes) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
+    std::vector<Entry> files = Entries(mask, false);
+    for (const Entry& file : files) {
+        std::string path = folder + file.name;
+        if (clearAttributes && !IsLink(file.attributes)) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());  // a file link goes, its target stays
     }
     return !files.empty();
 }
@@ -45,13 +57,21 @@ bool DeleteFilesByMask(const std::string& mask, bool clearAttributes) {
 bool DeleteFolderTree(const std::string& folder, bool clearAttributes, const FileProgress& progress) {
     if (folder.empty()) return false;
     int count = FolderExists(folder) ? 1 : 0;
+    // Looked at without a trailing separator, which may lead past a link to its target; a drive
+    // root ("C:\" would become "C:") is no link.
+    const std::string itself = WithoutSeparator(folder);
+    if (count == 1 && !itself.empty() && itself.back() != ':' && IsLink(GetFileAttributesA(itself.c_str()))) {
+        // The folder is itself a link: the link goes, what it points at is not ours to delete.
+        RemoveDirectoryA(itself.c_str());
+        return !FolderExists(folder);
+    }
     DeleteFilesByMask(folder + "\\*.*", clearAttributes);
     bool stop = false;
-    for (const std::string& name : Entries(folder + "\\*.*", true)) {
-        const std::string sub = folder + "\\" + name;
-        DeleteFolderTree(sub, clearAttributes);
+    for (const Entry& entry : Entries(folder + "\\*.*", true)) {
+        const std::string sub = folder + "\\" + entry.name;
+        if (!IsLink(entry.attributes)) DeleteFolderTree(sub, clearAttributes);
         if (progress) progress(1, 0, 0, 0, 0, stop);
-        RemoveDirectoryA(sub.c_str());
+        RemoveDirectoryA(sub.c_str());  // a folder link or junction goes, its target stays
         if (stop) break;
     }
     RemoveDirectoryA(folder.c_str());
