@@ -9,6 +9,7 @@
 #include "foundation/sub_list.h"
 #include "foundation/system_info_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_gdi_object_win32.h"
 #include "foundation/unique_module_win32.h"
 #include "ui/markup.h"
 #include "ui/message_box_layout.h"
@@ -129,9 +130,8 @@ void PaintBox(HWND box) {
     RECT face = {0, h - 35, client.right, h};
     FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
     RECT strip = {0, 0, 54, h - 37};
-    HBRUSH stripBrush = CreateSolidBrush(kIconStripColour);
-    FillRect(dc, &strip, stripBrush);
-    DeleteObject(stripBrush);
+    UniqueBrush stripBrush(CreateSolidBrush(kIconStripColour));
+    FillRect(dc, &strip, stripBrush.Get());
     if (State().Icon) DrawIcon(dc, 11, 20, State().Icon);
     EndPaint(box, &paint);
 }
@@ -162,8 +162,6 @@ LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lPar
         KillTimer(box, kTimeoutTimer);
         break;
     case WM_DESTROY:
-        if (state.Font) DeleteObject(state.Font);
-        state.Font = nullptr;
         state.Done = true;
         break;
     case WM_NOTIFY: {
@@ -184,6 +182,45 @@ LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lPar
     }
     return DefWindowProcA(box, message, wParam, lParam);
 }
+
+// The window the box disables while it is open (the active one), enabled again on every way
+// out of the box. Closing the box enables it earlier, so that it gets the activation back.
+class DisabledWindow {
+public:
+    explicit DisabledWindow(HWND window) : window_(window) {
+        if (window_) EnableWindow(window_, FALSE);
+    }
+    ~DisabledWindow() {
+        if (window_ && IsWindow(window_)) EnableWindow(window_, TRUE);
+    }
+    DisabledWindow(const DisabledWindow&) = delete;
+    DisabledWindow& operator=(const DisabledWindow&) = delete;
+    HWND Get() const { return window_; }
+
+private:
+    HWND window_;
+};
+
+// The box's window class, registered while a box is open.
+class BoxClassRegistration {
+public:
+    explicit BoxClassRegistration(HINSTANCE instance) : instance_(instance) {
+        WNDCLASSA boxClass{};
+        boxClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+        boxClass.lpfnWndProc = BoxProcedure;
+        boxClass.hInstance = instance;
+        boxClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        boxClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        boxClass.lpszClassName = kBoxClass;
+        RegisterClassA(&boxClass);
+    }
+    ~BoxClassRegistration() { UnregisterClassA(kBoxClass, instance_); }
+    BoxClassRegistration(const BoxClassRegistration&) = delete;
+    BoxClassRegistration& operator=(const BoxClassRegistration&) = delete;
+
+private:
+    HINSTANCE instance_;
+};
 
 HFONT MakeBoxFont() {
     const BoxFontSettings& settings = FontSettings();
@@ -288,24 +325,21 @@ int RichMessageBox(HWND owner, const std::string& text, const std::string& title
     BoxState& state = State();
     state = BoxState();
     state.Timeout = timeoutMs;
-    state.PreviouslyActive = GetActiveWindow();
-    if (state.PreviouslyActive) EnableWindow(state.PreviouslyActive, FALSE);
-    state.Font = MakeBoxFont();
+    DisabledWindow disabled(GetActiveWindow());
+    state.PreviouslyActive = disabled.Get();
+    // The controls use the font until the box is gone, which is before this owner ends.
+    UniqueFont font(MakeBoxFont());
+    state.Font = font.Get();
     UniqueModule boxReference("RICHED32.DLL");
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA boxClass{};
-    boxClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    boxClass.lpfnWndProc = BoxProcedure;
-    boxClass.hInstance = instance;
-    boxClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    boxClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    boxClass.lpszClassName = kBoxClass;
-    RegisterClassA(&boxClass);
-
+    BoxClassRegistration boxClass(instance);
     state.Box = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kBoxClass, title.c_str(),
                                 WS_VISIBLE | WS_CAPTION | WS_SYSMENU, -100, -100, 10, 10, owner, nullptr, instance,
                                 nullptr);
+    // Without a box (say the owner is no window any more) nothing would ever end the loop below:
+    // answer as a box closed from its title bar, no button chosen.
+    if (state.Box == nullptr) return 0;
     if (flags & kBoxNoClose) EnableMenuItem(GetSystemMenu(state.Box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
 
     // Without the rich-edit library the text still shows, in a plain read-only edit control.
@@ -351,7 +385,6 @@ int RichMessageBox(HWND owner, const std::string& text, const std::string& title
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    UnregisterClassA(kBoxClass, instance);
     if (quitSeen) PostQuitMessage(quitCode);
     return state.Result;
 }

@@ -7,7 +7,8 @@
 
 // Font of every later box; a size of 0 keeps the current size.
 void SetMessageBoxFont(const std::string& faceName, int sizeInPoints, int charset);
-// Shows the box and returns the command id of the button that closed it (0: title-bar close).
+// Shows the box and returns the command id of the button that closed it (0: title-bar close,
+// or no box could be made).
 int RichMessageBox(HWND owner, const std::string& text, const std::string& title, const std::string& buttonList,
                    UINT flags, int timeoutMs);
 // Selector 0: the title repeated as a bold first line; 1: plain; 2: close box greyed; larger

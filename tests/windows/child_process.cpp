@@ -136,6 +136,28 @@ LRESULT CALLBACK ChildMainProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     ExitProcess(static_cast<UINT>(answer));
 }
 
+[[noreturn]] void RunBoxWithoutWindowChild(const std::string& eventName) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "VellumTestBoxOwner";
+    RegisterClassA(&windowClass);
+    // The window a box disables while it is open: the active one.
+    HWND active = CreateWindowExA(0, windowClass.lpszClassName, "Active", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+                                  200, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
+    HWND gone = CreateWindowExA(0, windowClass.lpszClassName, "Gone", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr,
+                                windowClass.hInstance, nullptr);
+    DestroyWindow(gone);
+    SetForegroundWindow(active);
+    if (active == nullptr || gone == nullptr || IsWindow(gone) || GetActiveWindow() != active ||
+        !IsWindowEnabled(active))
+        ExitProcess(98);
+    SignalReady(eventName);
+    const int answer = ShowMessageBox(reinterpret_cast<UINT_PTR>(gone), kChildBoxText, kChildBoxTitle,
+                                      kDefaultButtonList, 0, MB_YESNOCANCEL | MB_ICONQUESTION, 0);
+    ExitProcess(static_cast<UINT>(answer) + (IsWindowEnabled(active) ? kChildActiveEnabled : 0));
+}
+
 // Runs before GoogleTest: a helper process does its part and ends here.
 bool RunChildModeIfAsked() {
     const std::string commandLine = GetCommandLineA();
@@ -149,6 +171,7 @@ bool RunChildModeIfAsked() {
     if (mode == kChildNoWindows) RunNoWindowsChild(word(1));
     if (mode == kChildSelfDelete) RunSelfDeleteChild(word(2), word(3));
     if (mode == kChildMessageBox) RunMessageBoxChild();
+    if (mode == kChildBoxWithoutWindow) RunBoxWithoutWindowChild(word(1));
     ExitProcess(97);
 }
 

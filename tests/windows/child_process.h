@@ -19,6 +19,10 @@ inline constexpr const char* kChildSelfDelete = "self-delete";    // DeleteMySel
                                                                    // <shortNames 0|1>
 inline constexpr const char* kChildMessageBox = "message-box";    // a Yes/No/Cancel box; its
                                                                    // answer is the exit code
+// A box whose owner is a destroyed window, over an active window of the helper's own; exit
+// code: the answer, plus kChildActiveEnabled when that window is enabled afterwards.
+inline constexpr const char* kChildBoxWithoutWindow = "box-without-window";
+inline constexpr uint32_t kChildActiveEnabled = 1000;
 
 // The message-box child's title and text (with mark-up) and the text it shows.
 inline constexpr const char* kChildBoxTitle = "Confirm";

@@ -8,6 +8,8 @@
 #include <functional>
 #include <thread>
 
+#include "child_process.h"
+#include "foundation/module_path_win32.h"
 #include "message_box_reader.h"
 #include "message_window.h"
 #include "ui/message_box_layout.h"
@@ -113,4 +115,16 @@ TEST(RichMessageBox, LongLinesAndRightToLeft) {
                    Key(view.Box, VK_RETURN);
                    PostMessageA(view.Buttons[0], BM_CLICK, 0, 0);
                });
+}
+
+// A box whose window cannot be made (its owner is a destroyed window) answers at once with the
+// title-bar close's 0 and enables the window it disabled again. It runs in a helper process: a
+// box that waited for ever would stall only the helper, which the test then ends.
+TEST(RichMessageBox, WithoutItsWindowAnswersZeroAndEnablesTheActiveWindowAgain) {
+    ChildProcess helper;
+    ASSERT_TRUE(helper.Start(OwnExePath(), kChildBoxWithoutWindow)) << "an active window and a destroyed one";
+    uint32_t exitCode = 0;
+    ASSERT_TRUE(helper.WaitExit(20000, exitCode)) << "the box never returned";
+    EXPECT_EQ(exitCode % kChildActiveEnabled, 0u) << "the answer";
+    EXPECT_EQ(exitCode / kChildActiveEnabled, 1u) << "the active window enabled again";
 }
