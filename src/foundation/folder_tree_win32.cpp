@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "foundation/entry_identity_win32.h"
 #include "foundation/file_presence_win32.h"
 #include "foundation/path_utils.h"
 #include "foundation/unique_find_win32.h"
@@ -41,13 +42,23 @@ bool IsLink(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+// Whether the entry `name` of the folder may be acted on by name: it is not reached through a
+// link the attributes do not show. Under Wine a Unix link resolves elsewhere and every call given
+// it acts on its target, so such an entry is left where it is.
+bool ActsOnItself(const std::string& resolvedFolder, const std::string& folder, const std::string& name) {
+    const UniqueHandle entry = OpenEntryItself(folder + name);
+    return !entry.Valid() || EntryIsItself(entry.Get(), resolvedFolder, name);
+}
+
 }  // namespace
 
 bool DeleteFilesByMask(const std::string& mask, bool clearAttributes) {
     std::string folder = FolderPart(mask);
     std::vector<Entry> files = Entries(mask, false);
+    const std::string resolvedFolder = ResolvedFolderPath(folder);
     for (const Entry& file : files) {
         std::string path = folder + file.name;
+        if (!ActsOnItself(resolvedFolder, folder, file.name)) continue;
         if (clearAttributes && !IsLink(file.attributes)) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(path.c_str());  // a file link goes, its target stays
     }
@@ -62,16 +73,22 @@ bool DeleteFolderTree(const std::string& folder, bool clearAttributes, const Fil
     const std::string itself = WithoutSeparator(folder);
     if (count == 1 && !itself.empty() && itself.back() != ':' && IsLink(GetFileAttributesA(itself.c_str()))) {
         // The folder is itself a link: the link goes, what it points at is not ours to delete.
-        RemoveDirectoryA(itself.c_str());
+        const size_t cut = itself.find_last_of("\\/");
+        const std::string parent = cut == std::string::npos ? std::string() : itself.substr(0, cut + 1);
+        const std::string name = itself.substr(parent.size());
+        if (ActsOnItself(ResolvedFolderPath(parent), parent, name)) RemoveDirectoryA(itself.c_str());
         return !FolderExists(folder);
     }
     DeleteFilesByMask(folder + "\\*.*", clearAttributes);
     bool stop = false;
+    const std::string resolvedFolder = ResolvedFolderPath(folder + "\\");
     for (const Entry& entry : Entries(folder + "\\*.*", true)) {
         const std::string sub = folder + "\\" + entry.name;
-        if (!IsLink(entry.attributes)) DeleteFolderTree(sub, clearAttributes);
+        const bool link = IsLink(entry.attributes);
+        if (!link) DeleteFolderTree(sub, clearAttributes);
         if (progress) progress(1, 0, 0, 0, 0, stop);
-        RemoveDirectoryA(sub.c_str());  // a folder link or junction goes, its target stays
+        // A folder link or junction goes, its target stays.
+        if (!link || ActsOnItself(resolvedFolder, folder + "\\", entry.name)) RemoveDirectoryA(sub.c_str());
         if (stop) break;
     }
     RemoveDirectoryA(folder.c_str());

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "foundation/entry_identity_win32.h"
 #include "foundation/unique_handle_win32.h"
 #include "package/no_follow_file.h"
 
@@ -47,41 +48,18 @@ private:
     bool failed_ = false;
 };
 
-std::string FinalPath(HANDLE handle) {
-    using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
-    static const auto finalPath = reinterpret_cast<FinalPathFunction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
-    if (!finalPath) return std::string();
-    char path[MAX_PATH * 4];
-    DWORD length = finalPath(handle, path, sizeof path, 0);
-    return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
-}
-
-bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
-                                                  b.data(), static_cast<int>(b.size())) == CSTR_EQUAL;
-}
-
 // Why the open file must not be written (null when it may): not a plain file, or not the entry
-// `path` names in its folder but a file reached through a link. Reparse points show in the
-// attributes; a Unix symbolic link under Wine shows only in the path the system resolved the
-// name to, which is checked against the folder's own, so that links above the folder do not
-// matter. Where the system cannot resolve paths (before Vista) the attributes decide alone.
+// `path` names in its folder but a file reached through a link. The resolved path is checked
+// against the folder's own, so that links above the folder do not matter.
 const char* WhyNotWritable(HANDLE file, const std::string& path) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info)) return kRefusedNotAFile;
     if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return kRefusedLink;
     if (info.dwFileAttributes & kNoPlainFile) return kRefusedNotAFile;
     const size_t cut = path.find_last_of("\\/");
-    const std::string folderPath = cut == std::string::npos ? std::string(".") : path.substr(0, cut + 1);
-    const UniqueHandle folder(CreateFileA(folderPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    std::string expected = folder.Valid() ? FinalPath(folder.Get()) : std::string();
-    const std::string actual = FinalPath(file);
-    if (expected.empty() || actual.empty()) return nullptr;
-    if (expected.back() != '\\') expected += '\\';
-    expected += cut == std::string::npos ? path : path.substr(cut + 1);
-    return SameTextIgnoringCase(actual, expected) ? nullptr : kRefusedLink;
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    return EntryIsItself(file, ResolvedFolderPath(folder), name) ? nullptr : kRefusedLink;
 }
 
 std::unique_ptr<WriteTarget> Refused(const char* reason, std::string& refusal) {
@@ -103,8 +81,7 @@ std::unique_ptr<WriteTarget> OpenNoFollow(const std::string& path, WriteMode mod
         // read-only file planted under the name does not block the write. The name is checked
         // first, as Wine applies a delete given a Unix link to the link's target.
         {
-            const UniqueHandle existing(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+            const UniqueHandle existing = OpenEntryItself(path);
             if (!existing.Valid()) return nullptr;
             if (const char* reason = WhyNotWritable(existing.Get(), path)) return Refused(reason, refusal);
         }

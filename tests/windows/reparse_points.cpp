@@ -151,6 +151,39 @@ bool MakeFileSymlink(const std::string& link, const std::string& targetFile) {
     return FileExists(targetFile) && MakeSymlink(link, FullPath(targetFile), 0);
 }
 
+namespace {
+
+// Runs a Unix shell script under Wine (its arguments are $1, $2, ...) and waits until it has
+// run: a Unix program under Wine gives no handle to wait on, and what it does may be invisible
+// to Windows programs (a link to nothing), so the script leaves a mark file that is watched.
+// Paths passed must not hold blanks or quotes.
+bool RunUnixScript(const std::string& script, const std::vector<std::string>& unixArguments,
+                   const std::string& markNear) {
+    const std::string mark = markNear + ".script-done", unixMark = UnixPath(mark);
+    if (!UnderWine() || unixMark.empty()) return false;
+    std::vector<std::string> arguments = {"-c", script + "; touch " + unixMark, "sh"};
+    arguments.insert(arguments.end(), unixArguments.begin(), unixArguments.end());
+    if (!StartUnixProgram("/bin/sh", arguments)) return false;
+    const bool ran = WaitFor([&mark] { return FileExists(mark); });
+    DeleteFileA(mark.c_str());
+    return ran;
+}
+
+}  // namespace
+
+bool MakeUnixSymlink(const std::string& link, const std::string& target) {
+    if (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const std::string unixLink = UnixPath(link), unixTarget = UnixPath(target);
+    if (unixLink.empty() || unixTarget.empty()) return false;
+    return RunUnixScript("ln -s -- $1 $2", {unixTarget, unixLink}, link) &&
+           RunUnixScript("test -L $1 && touch $1.is-link", {unixLink}, link) && DeleteFileA((link + ".is-link").c_str());
+}
+
+bool RemoveUnixSymlink(const std::string& link) {
+    const std::string unixLink = UnixPath(link);
+    return !unixLink.empty() && RunUnixScript("test -L $1 && rm -f -- $1", {unixLink}, link);
+}
+
 bool MakeUnixFolderSymlink(const std::string& link, const std::string& targetFolder) {
     if (!UnderWine() || !FolderExists(targetFolder) || GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES)
         return false;

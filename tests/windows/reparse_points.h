@@ -27,6 +27,13 @@ bool MakeFileSymlink(const std::string& link, const std::string& targetFile);
 // side. Wine shows it as a folder that is a reparse point.
 bool MakeUnixFolderSymlink(const std::string& link, const std::string& targetFolder);
 
+// Under Wine only: a Unix symbolic link at link to target, which may be a file, a folder or
+// nothing. Wine shows one to a file as a plain file and one to nothing not at all: only the
+// resolved path (or the Unix side) tells them from what they point at. Removed with
+// RemoveUnixSymlink, which removes nothing but a Unix symbolic link.
+bool MakeUnixSymlink(const std::string& link, const std::string& target);
+bool RemoveUnixSymlink(const std::string& link);
+
 // Removes the link made by one of the makers above itself, never its target (under Wine from the
 // Unix side). True when nothing is left at link.
 bool RemoveLink(const std::string& link);
