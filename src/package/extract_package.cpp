@@ -185,6 +185,8 @@ void WriteAgentCopy(InputFile& volume, const std::string& volumePath, uint32_t h
     std::string refusal = CheckRecordName(name);
     std::unique_ptr<WriteTarget> out;
     const size_t size = headerEnd + kTrailerLength;
+    // Header blocks cut off by the package's end would make a copy that is no program.
+    if (refusal.empty() && headerEnd > PackageEnd(volume)) refusal = "the header blocks run past the end of the package";
     if (refusal.empty() && run.Allowance(size) == size) out = host.OpenOutput(path, WriteMode::kReplace, refusal);
     std::vector<char> piece(kCopyPiece);
     bool ok = out != nullptr;

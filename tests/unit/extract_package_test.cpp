@@ -236,6 +236,15 @@ TEST_F(ExtractTest, AgentCopyOnlyFromAnExecutableFirstVolume) {
     EXPECT_FALSE(fs::exists(Target("agent.exe")));
 }
 
+TEST_F(ExtractTest, AgentCopyIsNotWrittenFromHeaderBlocksCutOffByThePackagesEnd) {
+    std::string package =
+        scratch.Write("setup.exe", BareVolume(HeaderBlock("languages") + U32(1000) + "cut short", "", false));
+    ExtractResult result = Extract(package, false, "agent.exe");
+    EXPECT_FALSE(fs::exists(Target("agent.exe")));
+    EXPECT_NE(result.AgentCopyError.find("header blocks run past the end"), std::string::npos) << result.AgentCopyError;
+    EXPECT_EQ(result.BytesWritten, 0);
+}
+
 TEST(VolumePathTest, BaseNameDropsOnlyAFinalFirstVolumeSuffix) {
     EXPECT_EQ(VolumePath("D:\\setup.exe.001", 2), "D:\\setup.exe.002");
     EXPECT_EQ(VolumePath("D:\\setup.exe", 2), "D:\\setup.exe.002");
