@@ -42,9 +42,11 @@ mkdir -p "$tree/corpus" "$tree/crashes" "$tree/tmp"
 # as a hang. AddressSanitizer's quarantine is kept at 8 MB instead of 256: freed memory then
 # comes back while it is still mapped, where the default makes every 64 KiB record buffer of
 # the extraction land on fresh pages (ten times the cost); 8 MB still holds what several runs
-# free, so a use after free within a run is caught.
+# free, so a use after free within a run is caught. Allocations record no call stack and are not
+# filled: that is a third of the rate, and a finding still stops the run; for the stacks of a
+# use after free, reproduce it with ASAN_OPTIONS=malloc_context_size=30.
 echo "== package fuzzer, $seconds s"
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8" TMPDIR="$tree/tmp" \
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8:malloc_context_size=0:max_malloc_fill_size=0" TMPDIR="$tree/tmp" \
   "$tree/fuzz/package_fuzzer" -dict="$root/fuzz/package.dict" -max_total_time="$seconds" -max_len=16384 -timeout=20 \
     -rss_limit_mb=2048 -artifact_prefix="$tree/crashes/" -print_final_stats=1 "$tree/corpus" "$tree/seeds" \
     2>"$tree/fuzz.log" || {

@@ -37,6 +37,7 @@ struct Extraction {
     // records whose names differ only in case go to the file of the first spelling.
     std::unordered_map<std::string, WrittenName> Names;
     std::string RunFileKey;  // the key in Names of the run name's file
+    RecordBuffers Buffers;
 
     // How much of `size` more bytes may be written; marks the limit reached when not all.
     size_t Allowance(size_t size) {
@@ -166,7 +167,8 @@ void ExtractFileRecord(InputFile& volume, const RecordFrame& frame, Extraction& 
     RecordBodySplitter splitter(
         [&](const char* data, size_t size) { return writer.Contents(data, size, splitter.NameHeader()); });
     RecordBodyStatus status =
-        ReadRecordBody(volume, frame, [&splitter](const char* data, size_t size) { return splitter.Feed(data, size); });
+        ReadRecordBody(volume, frame, [&splitter](const char* data, size_t size) { return splitter.Feed(data, size); },
+                       &run.Buffers);
     if (splitter.HeaderTooLong()) run.Host.DebugLine("Record without a name header end skipped");
     writer.Finish(splitter.NameHeader(), splitter.HeaderComplete());
     // Bytes after the end of a complete stream are ignored: the record's file is whole.
@@ -188,15 +190,15 @@ void WriteAgentCopy(InputFile& volume, const std::string& volumePath, uint32_t h
     // Header blocks cut off by the package's end would make a copy that is no program.
     if (refusal.empty() && headerEnd > PackageEnd(volume)) refusal = "the header blocks run past the end of the package";
     if (refusal.empty() && run.Allowance(size) == size) out = host.OpenOutput(path, WriteMode::kReplace, refusal);
-    std::vector<char> piece(kCopyPiece);
+    char* const piece = reinterpret_cast<char*>(run.Buffers.In(kCopyPiece));
     bool ok = out != nullptr;
     for (int64_t offset = 0; ok && offset < headerEnd;) {
         size_t want = static_cast<size_t>(std::min<int64_t>(headerEnd - offset, kCopyPiece));
-        size_t got = volume.ReadAt(offset, piece.data(), want);
+        size_t got = volume.ReadAt(offset, piece, want);
         if (got == 0) break;
         for (int64_t at = kEndMarkerOffset + 4; at < kEndMarkerOffset + 8; ++at)
             if (at >= offset && at < offset + static_cast<int64_t>(got)) piece[at - offset] = 0;
-        ok = out->Write(piece.data(), got);
+        ok = out->Write(piece, got);
         offset += static_cast<int64_t>(got);
     }
     trailer.IsUpdateAgent = 1;
@@ -262,7 +264,7 @@ ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host) {
     int volume = 1;
     bool carryOn = true;
     int64_t entry = 0;  // counted across volumes: header blocks exist only at the start
-    Extraction run{request, host, result, {}, {}};
+    Extraction run{request, host, result, {}, {}, {}};
     host.Progress(0, 0, 1, 0);
 
     while (!result.SizeLimitReached) {

@@ -1,6 +1,7 @@
 #include "package/package_file.h"
 
 #include <algorithm>
+#include <memory>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -89,12 +90,15 @@ uint32_t PackageChecksum(const std::string& path, uint32_t trailerLength) {
     // The sum is defined over 4096-byte blocks, reading on while a block comes back full (so a
     // range ending on a block boundary ends with an empty block). Reading many blocks per call
     // gives the same blocks with far fewer calls.
+    // The buffer is not zeroed and no larger than the file needs: a package of a few KiB
+    // should not pay for clearing 256 KiB.
     constexpr size_t kBlock = 4096;
-    std::vector<unsigned char> buffer(64 * kBlock);
+    const size_t bufferSize = static_cast<size_t>(std::min<int64_t>(64, file.Size() / kBlock + 1)) * kBlock;
+    auto buffer = std::make_unique_for_overwrite<unsigned char[]>(bufferSize);
     uint32_t sum = 0;
     bool blockWasFull = true;
     while (blockWasFull) {
-        size_t got = file.Read(buffer.data(), buffer.size());
+        size_t got = file.Read(buffer.get(), bufferSize);
         size_t at = 0;
         do {
             size_t blockSize = std::min(kBlock, got - at);
@@ -102,7 +106,7 @@ uint32_t PackageChecksum(const std::string& path, uint32_t trailerLength) {
             // Word j (1-based) counts while remaining - 4j > 4, so only a leading run of the block.
             size_t counted = 0;
             if (remaining > 4) counted = static_cast<size_t>(std::min<int64_t>((remaining - 5) / 4, words));
-            sum += SumWords(buffer.data() + at, counted);
+            sum += SumWords(buffer.get() + at, counted);
             remaining -= static_cast<int64_t>(4 * words);
             if (remaining > 4) sum += kChecksumNotCompared;
             at += blockSize;

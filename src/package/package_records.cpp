@@ -13,6 +13,11 @@ namespace {
 
 constexpr size_t kPiece = 65536;
 
+// Buffers for `bytes` bytes: the piece size at most, 4 KiB at least.
+size_t PieceFor(int64_t bytes) {
+    return static_cast<size_t>(std::clamp<int64_t>(bytes, 4096, static_cast<int64_t>(kPiece)));
+}
+
 RecordBodyStatus ZlibFailure(int code, const z_stream& stream) {
     RecordBodyStatus status;
     status.Error = std::string("zlib: ") + (stream.msg ? stream.msg : zError(code));
@@ -27,14 +32,14 @@ RecordBodyStatus CutShort(const char* what) {
     return status;
 }
 
-RecordBodyStatus InflateBody(InputFile& file, const RecordFrame& frame, const BodySink& sink) {
+RecordBodyStatus InflateBody(InputFile& file, const RecordFrame& frame, const BodySink& sink, RecordBuffers& buffers) {
     z_stream stream{};
     int code = inflateInit(&stream);
     if (code != Z_OK) return ZlibFailure(code, stream);
-    // Not value-initialised: zeroing the buffers of every record costs as much as a fifth of
-    // the inflating when a package holds many small files.
-    auto in = std::make_unique_for_overwrite<unsigned char[]>(kPiece);
-    auto out = std::make_unique_for_overwrite<unsigned char[]>(kPiece);
+    // A small record gets small buffers (the output comes in pieces of any size).
+    const size_t inSize = PieceFor(frame.StoredSize), outSize = PieceFor(frame.StoredSize * 8);
+    unsigned char* const in = buffers.In(inSize);
+    unsigned char* const out = buffers.Out(outSize);
     int64_t left = frame.StoredSize;
     file.Seek(frame.DataOffset);
     RecordBodyStatus status;
@@ -45,26 +50,26 @@ RecordBodyStatus InflateBody(InputFile& file, const RecordFrame& frame, const Bo
                 status = CutShort("compressed record ends before its stream");
                 break;
             }
-            size_t want = static_cast<size_t>(std::min<int64_t>(left, kPiece));
-            size_t got = file.Read(in.get(), want);
+            size_t want = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(inSize)));
+            size_t got = file.Read(in, want);
             if (got == 0) {
                 status = CutShort("record cut short by the end of the file");
                 break;
             }
             left -= static_cast<int64_t>(got);
-            stream.next_in = in.get();
+            stream.next_in = in;
             stream.avail_in = static_cast<uInt>(got);
         }
-        stream.next_out = out.get();
-        stream.avail_out = static_cast<uInt>(kPiece);
+        stream.next_out = out;
+        stream.avail_out = static_cast<uInt>(outSize);
         code = inflate(&stream, Z_NO_FLUSH);
         if (code != Z_OK && code != Z_STREAM_END) {
             // Z_BUF_ERROR with input left means the stream cannot go on.
             status = ZlibFailure(code, stream);
             break;
         }
-        size_t produced = kPiece - stream.avail_out;
-        if (produced && !sink(reinterpret_cast<const char*>(out.get()), produced)) break;
+        size_t produced = outSize - stream.avail_out;
+        if (produced && !sink(reinterpret_cast<const char*>(out), produced)) break;
     }
     if (status.Error.empty() && code == Z_STREAM_END && (left > 0 || stream.avail_in > 0)) {
         status.Error = "data after the end of the compressed stream";
@@ -74,19 +79,20 @@ RecordBodyStatus InflateBody(InputFile& file, const RecordFrame& frame, const Bo
     return status;
 }
 
-RecordBodyStatus CopyBody(InputFile& file, const RecordFrame& frame, const BodySink& sink) {
-    auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+RecordBodyStatus CopyBody(InputFile& file, const RecordFrame& frame, const BodySink& sink, RecordBuffers& buffers) {
+    const size_t pieceSize = PieceFor(frame.StoredSize);
+    char* const piece = reinterpret_cast<char*>(buffers.In(pieceSize));
     int64_t left = frame.StoredSize;
     file.Seek(frame.DataOffset);
     while (left > 0) {
-        size_t got = file.Read(piece.get(), static_cast<size_t>(std::min<int64_t>(left, kPiece)));
+        size_t got = file.Read(piece, static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(pieceSize))));
         if (got == 0) {
             RecordBodyStatus status;
             status.Error = "record cut short by the end of the file";
             return status;
         }
         left -= static_cast<int64_t>(got);
-        if (!sink(piece.get(), got)) break;
+        if (!sink(piece, got)) break;
     }
     return RecordBodyStatus();
 }
@@ -111,13 +117,26 @@ bool RecordWalker::Next(RecordFrame& frame) {
     return true;
 }
 
-RecordBodyStatus ReadRecordBody(InputFile& file, const RecordFrame& frame, const BodySink& sink) {
+unsigned char* RecordBuffers::Fit(std::unique_ptr<unsigned char[]>& buffer, size_t& have, size_t size) {
+    // Not value-initialised: zeroing buffers costs as much as a fifth of the inflating when a
+    // package holds many small files.
+    if (have < size) {
+        buffer = std::make_unique_for_overwrite<unsigned char[]>(size);
+        have = size;
+    }
+    return buffer.get();
+}
+
+RecordBodyStatus ReadRecordBody(InputFile& file, const RecordFrame& frame, const BodySink& sink,
+                                RecordBuffers* buffers) {
     if (frame.Truncated) {
         RecordBodyStatus status;
         status.Error = "record length runs past the end of the package";
         return status;
     }
-    return frame.Compressed ? InflateBody(file, frame, sink) : CopyBody(file, frame, sink);
+    RecordBuffers own;
+    RecordBuffers& use = buffers ? *buffers : own;
+    return frame.Compressed ? InflateBody(file, frame, sink, use) : CopyBody(file, frame, sink, use);
 }
 
 bool RecordBodySplitter::Feed(const char* data, size_t size) {

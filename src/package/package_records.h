@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "foundation/binary_file.h"
@@ -38,10 +39,25 @@ struct RecordBodyStatus {
     bool TrailingData = false;  // the only fault: bytes follow the end of the zlib stream
 };
 
+// Buffers that record reading keeps from one record to the next: a package of many small
+// records would otherwise allocate two for each. Grown on demand, never zeroed.
+class RecordBuffers {
+public:
+    unsigned char* In(size_t size) { return Fit(in_, inSize_, size); }
+    unsigned char* Out(size_t size) { return Fit(out_, outSize_, size); }
+
+private:
+    static unsigned char* Fit(std::unique_ptr<unsigned char[]>& buffer, size_t& have, size_t size);
+    std::unique_ptr<unsigned char[]> in_, out_;
+    size_t inSize_ = 0, outSize_ = 0;
+};
+
 // Reads the body of a record (inflating compressed records) into the sink in pieces of at
 // most 64 KiB, so memory stays bounded whatever the record's size. A compressed record whose
-// stored bytes end before its stream does reports Z_BUF_ERROR, as inflate would.
-RecordBodyStatus ReadRecordBody(InputFile& file, const RecordFrame& frame, const BodySink& sink);
+// stored bytes end before its stream does reports Z_BUF_ERROR, as inflate would. `buffers`
+// (none: buffers of this call's own) lets a caller reading many records reuse them.
+RecordBodyStatus ReadRecordBody(InputFile& file, const RecordFrame& frame, const BodySink& sink,
+                                RecordBuffers* buffers = nullptr);
 
 // Splits a record body into its name header (up to the first zero byte) and its contents.
 class RecordBodySplitter {
