@@ -41,7 +41,7 @@ InputFile::InputFile(const std::string& path) {
     if (!file_) return;
     if (SeekTo(file_, 0, SEEK_END) == 0) size_ = TellOf(file_);
     if (size_ < 0) size_ = 0;
-    SeekTo(file_, 0, SEEK_SET);
+    position_ = SeekTo(file_, 0, SEEK_SET) == 0 ? 0 : -1;
 }
 
 InputFile::~InputFile() {
@@ -49,12 +49,18 @@ InputFile::~InputFile() {
 }
 
 bool InputFile::Seek(int64_t offset) {
-    return file_ && offset >= 0 && SeekTo(file_, offset, SEEK_SET) == 0;
+    if (!file_ || offset < 0) return false;
+    if (offset == position_) return true;
+    position_ = SeekTo(file_, offset, SEEK_SET) == 0 ? offset : -1;
+    return position_ == offset;
 }
 
 size_t InputFile::Read(void* buffer, size_t n) {
     if (!file_ || n == 0) return 0;
-    return std::fread(buffer, 1, n, file_);
+    size_t got = std::fread(buffer, 1, n, file_);
+    if (position_ >= 0) position_ += static_cast<int64_t>(got);
+    if (got < n) position_ = -1;  // at the end or failed: let the next seek ask the stream
+    return got;
 }
 
 size_t InputFile::ReadAt(int64_t offset, void* buffer, size_t n) {

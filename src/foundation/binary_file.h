@@ -27,6 +27,9 @@ public:
 private:
     std::FILE* file_ = nullptr;
     int64_t size_ = 0;
+    // Where the next read starts, so that a seek to it costs no system call (reading a package
+    // seeks before every record); -1 when unknown.
+    int64_t position_ = 0;
 };
 
 class OutputFile {
