@@ -11,17 +11,6 @@ UniqueHandle OpenForTimes(const std::string& path, DWORD access) {
 
 }  // namespace
 
-bool PackedDateToFileTime(uint32_t packed, FILETIME& time) {
-    FILETIME local{};
-    return DosDateTimeToFileTime(HIWORD(packed), LOWORD(packed), &local) && LocalFileTimeToFileTime(&local, &time);
-}
-
-bool SetPackedFileTime(HANDLE file, uint32_t packed) {
-    if (packed == 0) return true;
-    FILETIME time{};
-    return PackedDateToFileTime(packed, time) && SetFileTime(file, nullptr, nullptr, &time);
-}
-
 bool SetPackedFileTime(const std::string& path, uint32_t packed) {
     if (packed == 0) return true;
     const UniqueHandle file = OpenForTimes(path, GENERIC_WRITE);

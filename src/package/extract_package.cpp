@@ -277,15 +277,15 @@ ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host) {
                 host.DebugLine("FileInfo.FilesCount=" + IntText(trailer.FileCount));
                 result.PackageFound = isPackage;
             }
-            result.ChecksumOk =
-                ChecksumPasses(PackageChecksum(volumePath, trailer.TrailerLength), trailer.StoredChecksum);
+            result.ChecksumOk = ChecksumPasses(PackageChecksum(file, trailer.TrailerLength), trailer.StoredChecksum);
             if (!result.ChecksumOk) break;
             int64_t end = PackageEnd(file);
             host.DebugLine("FileLen=" + IntText(end));
-            if (!isPackage) result.SkippedVolumes.push_back(volume);
-            if (isPackage && trailer.PackageStart > end)
-                throw EPackageDamaged("the package of volume " + IntText(volume) + " starts past the end of its file");
-            if (isPackage) {
+            if (!isPackage) {
+                result.SkippedVolumes.push_back(volume);
+            } else {
+                if (trailer.PackageStart > end)
+                    throw EPackageDamaged("the package of volume " + IntText(volume) + " starts past the end of its file");
                 if (volume == 1) host.Progress(0, trailer.FileCount, 1, 0);
                 if (!host.CreateFolderTree(request.TargetFolder))
                     host.ShowError(request.TargetFolder + "<P><P>Unable to create Directory!<P><P>" +

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "foundation/entry_identity_win32.h"
+#include "foundation/file_time_win32.h"
 #include "foundation/unique_handle_win32.h"
 #include "package/no_follow_file.h"
 
@@ -25,12 +26,7 @@ public:
         return !failed_;
     }
 
-    void SetPackedTime(uint32_t packed) override {
-        FILETIME local{}, time{};
-        if (packed && DosDateTimeToFileTime(HIWORD(packed), LOWORD(packed), &local) &&
-            LocalFileTimeToFileTime(&local, &time))
-            SetFileTime(file_.Get(), nullptr, nullptr, &time);
-    }
+    void SetPackedTime(uint32_t packed) override { SetPackedFileTime(file_.Get(), packed); }
 
     void CopyTimeFrom(const std::string& source) override {
         WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -48,6 +44,18 @@ private:
     bool failed_ = false;
 };
 
+// The resolved path of the folder files are written to. Extraction writes every file of a run
+// into one folder, so it is looked up once, not for every file; a folder swapped for a link
+// meanwhile then no longer matches, which refuses the write.
+const std::string& ResolvedFolderOf(const std::string& folder) {
+    static std::string lastFolder, lastResolved;
+    if (folder != lastFolder || lastResolved.empty()) {
+        lastResolved = ResolvedFolderPath(folder);
+        lastFolder = folder;
+    }
+    return lastResolved;
+}
+
 // Why the open file must not be written (null when it may): not a plain file, or not the entry
 // `path` names in its folder but a file reached through a link. The resolved path is checked
 // against the folder's own, so that links above the folder do not matter.
@@ -59,7 +67,7 @@ const char* WhyNotWritable(HANDLE file, const std::string& path) {
     const size_t cut = path.find_last_of("\\/");
     const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
     const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    return EntryIsItself(file, ResolvedFolderPath(folder), name) ? nullptr : kRefusedLink;
+    return EntryIsItself(file, ResolvedFolderOf(folder), name) ? nullptr : kRefusedLink;
 }
 
 std::unique_ptr<WriteTarget> Refused(const char* reason, std::string& refusal) {

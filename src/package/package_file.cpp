@@ -73,6 +73,10 @@ uint32_t SumWords(const unsigned char* bytes, size_t count) {
 
 uint32_t PackageChecksum(const std::string& path, uint32_t trailerLength) {
     InputFile file(path);
+    return PackageChecksum(file, trailerLength);
+}
+
+uint32_t PackageChecksum(InputFile& file, uint32_t trailerLength) {
     if (!file.IsOpen()) return 0;
     if (file.Size() > kChecksumSizeLimit) return kChecksumNotCompared;
 

@@ -28,6 +28,8 @@ void ReadTrailer(InputFile& file, PackageTrailer& record);
 // The package checksum of a file, given the trailer length from its trailer. Files larger than
 // 50 MiB give 1234 without being read; a file that cannot be opened gives 0.
 uint32_t PackageChecksum(const std::string& path, uint32_t trailerLength);
+// The same over a file already open.
+uint32_t PackageChecksum(InputFile& file, uint32_t trailerLength);
 // True when a computed checksum counts as matching the stored one.
 bool ChecksumPasses(uint32_t computed, uint32_t stored);
 // Bytes needed on a drive with the given cluster size (0: unknown), from the trailer's table.

@@ -245,6 +245,19 @@ TEST_F(ExtractTest, AgentCopyIsNotWrittenFromHeaderBlocksCutOffByThePackagesEnd)
     EXPECT_EQ(result.BytesWritten, 0);
 }
 
+// The agent's name comes from the package's trailer flags and the caller; only its file part
+// counts, and that must be a name extraction would write.
+TEST_F(ExtractTest, AgentCopyUnderANameThatIsNoPlainNameIsNotWritten) {
+    std::string package = scratch.Write("setup.exe", BareVolume(kHeaderBlocks, "", false));
+    for (const char* name : {"NUL", "C:\\x\\com1.exe", "..", "C:\\x\\", "agent.exe "}) {
+        SCOPED_TRACE(name);
+        ExtractResult result = Extract(package, false, name);
+        EXPECT_FALSE(result.AgentCopyError.empty());
+        EXPECT_EQ(result.BytesWritten, 0);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 0);
+}
+
 TEST(VolumePathTest, BaseNameDropsOnlyAFinalFirstVolumeSuffix) {
     EXPECT_EQ(VolumePath("D:\\setup.exe.001", 2), "D:\\setup.exe.002");
     EXPECT_EQ(VolumePath("D:\\setup.exe", 2), "D:\\setup.exe.002");

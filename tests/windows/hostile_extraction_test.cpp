@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/binary_file.h"
 #include "foundation/folder_tree_win32.h"
+#include "foundation/unique_handle_win32.h"
 #include "launcher/launcher_extract_host_win32.h"
 #include "package/package_file.h"
 #include "package/package_writer.h"
@@ -43,12 +45,11 @@ struct Outside {
         time = WriteTimeOf(Victim());
     }
     static void Write(const std::string& path, const std::string& text) {
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        FILETIME old{0x10000000, 0x01C00000};  // long ago, so that any write shows
-        SetFileTime(file, nullptr, nullptr, &old);
-        CloseHandle(file);
+        ASSERT_TRUE(OutputFile(path).Write(text)) << path;
+        const UniqueHandle file(
+            CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        const FILETIME old{0x10000000, 0x01C00000};  // long ago, so that any write shows
+        ASSERT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &old)) << path;
     }
     std::string Victim() const { return folder.File("victim.txt"); }
     void ExpectUnchanged() const {
@@ -77,21 +78,15 @@ TEST(HostileExtraction, LinksInTheTargetAreNeverWrittenThroughAndDevicesNeverOpe
     TestFolder work;
     const std::string target = work.File("target");
     ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
-    const std::vector<std::pair<std::string, std::string>> links = {
-        {"evil.txt", outside.Victim()},
-        {"Engine.exe", outside.Victim()},
-        {"agent.exe", outside.Victim()},
-        {"dangling.txt", outside.folder.File("made.txt")},
-        {"folder-link", outside.folder.File("shared")},
-    };
-    for (const auto& [name, to] : links) ASSERT_TRUE(MakeUnixSymlink(target + "\\" + name, to)) << name;
-    struct Cleanup {
-        ~Cleanup() {
-            for (const auto& link : links) RemoveUnixSymlink(target + "\\" + link.first);
-        }
-        const std::vector<std::pair<std::string, std::string>>& links;
-        const std::string& target;
-    } cleanup{links, target};
+    UnixLinks links;
+    for (const auto& [name, to] : std::vector<std::pair<std::string, std::string>>{
+             {"evil.txt", outside.Victim()},
+             {"Engine.exe", outside.Victim()},
+             {"agent.exe", outside.Victim()},
+             {"dangling.txt", outside.folder.File("made.txt")},
+             {"folder-link", outside.folder.File("shared")},
+         })
+        ASSERT_TRUE(links.Make(target + "\\" + name, to)) << name;
 
     PackageLayout layout;
     layout.LanguageTable = "languages";
@@ -113,10 +108,7 @@ TEST(HostileExtraction, LinksInTheTargetAreNeverWrittenThroughAndDevicesNeverOpe
         trailer.StoredChecksum = kChecksumNotCompared;
         trailer.Encode(raw);
         bytes.replace(bytes.size() - kTrailerLength, kTrailerLength, reinterpret_cast<const char*>(raw), kTrailerLength);
-        HANDLE file = CreateFileA(package.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(file);
+        ASSERT_TRUE(OutputFile(package).Write(bytes));
     }
 
     ExtractRequest request;
@@ -148,8 +140,9 @@ TEST(HostileExtraction, CleaningTheFolderLeavesWhatUnixLinksPointAt) {
     const std::string folder = work.File("SETUP_1");
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     Outside::Write(folder + "\\own.txt", "own");
-    ASSERT_TRUE(MakeUnixSymlink(folder + "\\file-link", outside.Victim()));
-    ASSERT_TRUE(MakeUnixSymlink(folder + "\\empty-link", outside.folder.File("empty")));
+    UnixLinks links;
+    ASSERT_TRUE(links.Make(folder + "\\file-link", outside.Victim()));
+    ASSERT_TRUE(links.Make(folder + "\\empty-link", outside.folder.File("empty")));
     ASSERT_TRUE(CreateDirectoryA(outside.folder.File("empty").c_str(), nullptr));
 
     DeleteFolderTree(folder, true);
@@ -157,8 +150,6 @@ TEST(HostileExtraction, CleaningTheFolderLeavesWhatUnixLinksPointAt) {
     outside.ExpectUnchanged();
     EXPECT_TRUE(FolderExists(outside.folder.File("empty"))) << "an empty folder behind a link stays";
     EXPECT_FALSE(FileExists(folder + "\\own.txt"));
-    RemoveUnixSymlink(folder + "\\file-link");
-    RemoveUnixSymlink(folder + "\\empty-link");
 }
 
 }  // namespace

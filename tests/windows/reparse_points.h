@@ -12,6 +12,7 @@
 #pragma once
 #include <string>
 #include <utility>
+#include <vector>
 
 // Whether path is a reparse point (a junction or a symbolic link), by its own attributes.
 bool IsReparsePoint(const std::string& path);
@@ -33,6 +34,26 @@ bool MakeUnixFolderSymlink(const std::string& link, const std::string& targetFol
 // RemoveUnixSymlink, which removes nothing but a Unix symbolic link.
 bool MakeUnixSymlink(const std::string& link, const std::string& target);
 bool RemoveUnixSymlink(const std::string& link);
+
+// Unix links made through Make, removed as links when the scope ends (also after a failed
+// assertion); declare it after the folders that hold them, so that it goes first.
+class UnixLinks {
+public:
+    UnixLinks() = default;
+    ~UnixLinks() {
+        for (const std::string& link : made_) RemoveUnixSymlink(link);
+    }
+    UnixLinks(const UnixLinks&) = delete;
+    UnixLinks& operator=(const UnixLinks&) = delete;
+    bool Make(const std::string& link, const std::string& target) {
+        if (!MakeUnixSymlink(link, target)) return false;
+        made_.push_back(link);
+        return true;
+    }
+
+private:
+    std::vector<std::string> made_;
+};
 
 // Removes the link made by one of the makers above itself, never its target (under Wine from the
 // Unix side). True when nothing is left at link.
