@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "foundation/debug_output_win32.h"
+#include "foundation/file_presence_win32.h"
 #include "foundation/message_pump_win32.h"
 #include "foundation/path_utils.h"
-#include "foundation/system_folders_win32.h"
+#include "foundation/process_viewer_win32.h"
 #include "foundation/sub_list.h"
+#include "foundation/system_folders_win32.h"
 #include "foundation/text_utils.h"
-#include "foundation/file_presence_win32.h"
 #include "foundation/unique_handle_win32.h"
 #include "foundation/unique_module_win32.h"
 #include "foundation/window_info_win32.h"
-#include "update/process_viewer_win32.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "lang/language_defaults.h"
 
-#include "ui/message_box_layout.h"
-
 namespace {
 
 struct DefaultText {

@@ -6,6 +6,7 @@
 
 #include "launcher/run_mode.h"
 #include "package/tgfileinfo.h"
+#include "setup/setup_host_win32.h"
 
 struct LauncherState {
     TGFileInfo OwnPackage;          // the running executable's own package
@@ -29,3 +30,16 @@ LauncherState& Launcher();
 
 // Posts the listener message to the registered listener window, when there is one.
 void NotifyListener(WPARAM code, LPARAM value);
+
+// The launcher as the host of a setup run: its own file and package, its main window, its quit
+// flag and exit code.
+class LauncherSetupHost : public SetupHost {
+public:
+    const std::string& OwnPath() const override { return Launcher().OwnPath; }
+    const std::string& OwnFolder() const override { return Launcher().OwnFolder; }
+    const TGFileInfo& OwnPackage() const override { return Launcher().OwnPackage; }
+    bool AgentFlag() const override { return Launcher().AgentFlag(); }
+    HWND ProgressWindow() const override { return Launcher().MainWindow; }
+    bool Cancelled() const override { return Launcher().QuitFlag; }
+    void TakeExitCode(DWORD code) override { Launcher().ExitCode = code; }
+};

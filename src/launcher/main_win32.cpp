@@ -12,7 +12,7 @@
 #include "lang/language_ids.h"
 #include "lang/language_table.h"
 #include "launcher/launcher_state_win32.h"
-#include "launcher/stub_win_win32.h"
+#include "launcher/run_modes_win32.h"
 #include "package/package_description.h"
 
 // The launcher never prints an exception's type on termination; replacing the library's

@@ -9,14 +9,14 @@
 #include "foundation/folder_tree_win32.h"
 #include "foundation/system_info_win32.h"
 #include "launcher/launcher_state_win32.h"
-#include "launcher/progress_window_win32.h"
-#include "launcher/setup_run_win32.h"
+#include "launcher/setup_start_win32.h"
 #include "package/work_folder_win32.h"
+#include "settings/ini_store_win32.h"
 #include "transfer/download_abort.h"
+#include "ui/progress_window_win32.h"
 #include "ui/rich_message_box_win32.h"
 #include "update/agent_messages.h"
 #include "update/agent_state.h"
-#include "update/ini_store_win32.h"
 
 namespace {
 

@@ -11,9 +11,6 @@ public:
     // package gives an empty or partial description, never an error.
     static TGFileInfo Create(const std::string& path);
 
-    // Bytes needed on the drive of path, by that drive's cluster size (Win32 shell only).
-    double RequiredSpace(const std::string& path) const;
-
     const PackageTrailer& Trailer() const { return trailer_; }
     const std::string& LanguageTable() const { return languageTable_; }
     const std::string& AgentRecord() const { return agentRecord_; }

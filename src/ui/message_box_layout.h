@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-constexpr char kDefaultButtonList[] = "|&OK|&Cancel|&Yes|&No|&Abort|&Retry|&Ignore|";
+#include "lang/language_defaults.h"
+
 constexpr char kBoxTitleList[] = "|Error|Attention|Confirm|";
 
 constexpr uint32_t kBoxRightAligned = 0x00080000;

@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "update/agent_settings.h"
+#include "settings/agent_settings.h"
+#include "settings/transient_overrides.h"
 #include "update/agent_state.h"
-#include "update/transient_overrides.h"
 
 constexpr unsigned kWmUser = 0x0400;
 constexpr unsigned wm_ShutDown = kWmUser + 99;

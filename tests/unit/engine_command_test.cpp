@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "lang/language_defaults.h"
-#include "launcher/engine_command.h"
-#include "launcher/temp_space.h"
+#include "setup/engine_command.h"
+#include "setup/temp_space.h"
 
 TEST(RemoveSwitch, CutsFromItsSlashToTheNextSlash) {
     struct Case {

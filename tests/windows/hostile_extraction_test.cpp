@@ -14,10 +14,10 @@
 #include "foundation/binary_file.h"
 #include "foundation/folder_tree_win32.h"
 #include "foundation/unique_handle_win32.h"
-#include "launcher/launcher_extract_host_win32.h"
 #include "package/package_file.h"
 #include "package/package_writer.h"
 #include "reparse_points.h"
+#include "setup/launcher_extract_host_win32.h"
 #include "test_support.h"
 
 namespace {

@@ -15,14 +15,14 @@
 #include "foundation/binary_file.h"
 #include "foundation/folder_tree_win32.h"
 #include "foundation/system_info_win32.h"
-#include "launcher/launcher_extract_host_win32.h"
 #include "lang/language_defaults.h"
-#include "launcher/progress_window_win32.h"
 #include "message_box_reader.h"
 #include "message_window.h"
 #include "package/package_file.h"
 #include "package/package_writer.h"
+#include "setup/launcher_extract_host_win32.h"
 #include "test_support.h"
+#include "ui/progress_window_win32.h"
 
 namespace {
 

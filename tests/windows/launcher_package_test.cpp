@@ -5,10 +5,11 @@
 
 #include "foundation/binary_file.h"
 #include "foundation/text_utils.h"
+#include "message_box_reader.h"
 #include "package/identity_token.h"
 #include "package/package_writer.h"
 #include "package/tgfileinfo.h"
-#include "message_box_reader.h"
+#include "package/tgfileinfo_win32.h"
 #include "test_support.h"
 
 namespace {
@@ -93,7 +94,7 @@ TEST(RequiredSpace, FollowsTheClusterSizeOfTheDrive) {
     int expected = 0;
     for (int i = 1; i < kSpaceRequiredCount; ++i)
         if (cluster >= (256u << i)) expected = i;
-    EXPECT_EQ(info.RequiredSpace(setup), static_cast<double>(info.Trailer().SpaceRequired[expected]));
+    EXPECT_EQ(RequiredSpace(info, setup), static_cast<double>(info.Trailer().SpaceRequired[expected]));
     // A drive that cannot be queried counts as the smallest clusters.
-    EXPECT_EQ(info.RequiredSpace("?:\\nowhere"), static_cast<double>(info.Trailer().SpaceRequired[0]));
+    EXPECT_EQ(RequiredSpace(info, "?:\\nowhere"), static_cast<double>(info.Trailer().SpaceRequired[0]));
 }

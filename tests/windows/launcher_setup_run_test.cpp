@@ -16,12 +16,12 @@
 #include "foundation/system_folders_win32.h"
 #include "foundation/text_utils.h"
 #include "foundation/unique_handle_win32.h"
-#include "launcher/engine_contract.h"
-#include "launcher/temp_space.h"
 #include "message_box_reader.h"
 #include "message_window.h"
 #include "package/package_file.h"
 #include "package/package_writer.h"
+#include "setup/engine_contract.h"
+#include "setup/temp_space.h"
 #include "test_support.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "child_process.h"
 #include "foundation/module_path_win32.h"
 #include "foundation/path_utils.h"
+#include "foundation/process_viewer_win32.h"
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
 #include "foundation/window_info_win32.h"
 #include "test_support.h"
-#include "update/process_viewer_win32.h"
 
 namespace {
 

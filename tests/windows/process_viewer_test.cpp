@@ -1,5 +1,5 @@
 // The window-process list against the test program's own windows and a helper process.
-#include "update/process_viewer_win32.h"
+#include "foundation/process_viewer_win32.h"
 
 #include <windows.h>
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/progress_window_win32.h"
 #include "ui/prog_bar.h"
+#include "ui/progress_window_win32.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "launcher/engine_contract.h"
 #include "engine_instructions.h"
 #include "foundation/binary_file.h"
 #include "foundation/command_line.h"
@@ -17,6 +16,7 @@
 #include "foundation/system_folders_win32.h"
 #include "foundation/system_info_win32.h"
 #include "foundation/text_utils.h"
+#include "setup/engine_contract.h"
 
 namespace {
 

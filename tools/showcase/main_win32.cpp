@@ -15,8 +15,8 @@
 
 #include "foundation/system_info_win32.h"
 #include "lang/language_defaults.h"
-#include "launcher/progress_window_win32.h"
 #include "ui/message_box_layout.h"
+#include "ui/progress_window_win32.h"
 #include "ui/rich_message_box_win32.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "update/ini_store_win32.h"
+#include "settings/ini_store_win32.h"
 
 #include "foundation/ini_file_win32.h"
 

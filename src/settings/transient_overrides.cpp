@@ -1,4 +1,4 @@
-#include "update/transient_overrides.h"
+#include "settings/transient_overrides.h"
 
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"

@@ -1,4 +1,4 @@
-#include "launcher/progress_window_win32.h"
+#include "ui/progress_window_win32.h"
 
 #include <commctrl.h>
 

@@ -1,4 +1,4 @@
-#include "update/agent_settings.h"
+#include "settings/agent_settings.h"
 
 #include "foundation/date_time.h"
 #include "foundation/text_utils.h"

@@ -1,4 +1,4 @@
-#include "launcher/temp_space.h"
+#include "setup/temp_space.h"
 
 #include "foundation/text_utils.h"
 

@@ -1,4 +1,4 @@
-#include "launcher/launcher_extract_host_win32.h"
+#include "setup/launcher_extract_host_win32.h"
 
 #include <utility>
 
@@ -9,7 +9,7 @@
 #include "foundation/folder_tree_win32.h"
 #include "foundation/message_pump_win32.h"
 #include "foundation/system_info_win32.h"
-#include "launcher/progress_window_win32.h"
+#include "ui/progress_window_win32.h"
 #include "ui/rich_message_box_win32.h"
 
 LauncherExtractHost::LauncherExtractHost(DisplayProcedure display)

@@ -1,4 +1,4 @@
-#include "update/process_viewer_win32.h"
+#include "foundation/process_viewer_win32.h"
 
 #include <windows.h>
 #include <tlhelp32.h>

@@ -1,4 +1,4 @@
-#include "launcher/setup_run_win32.h"
+#include "setup/setup_run_win32.h"
 
 #include <exception>
 
@@ -13,18 +13,17 @@
 #include "foundation/system_info_win32.h"
 #include "foundation/text_utils.h"
 #include "foundation/unique_handle_win32.h"
-#include "launcher/engine_command.h"
-#include "launcher/engine_contract.h"
-#include "launcher/launcher_extract_host_win32.h"
-#include "launcher/launcher_state_win32.h"
-#include "launcher/main_window_win32.h"
-#include "launcher/progress_window_win32.h"
-#include "launcher/temp_drive_win32.h"
 #include "package/extract_package.h"
+#include "package/tgfileinfo.h"
 #include "package/work_folder_win32.h"
+#include "settings/agent_settings.h"
+#include "settings/ini_store_win32.h"
+#include "setup/engine_command.h"
+#include "setup/engine_contract.h"
+#include "setup/launcher_extract_host_win32.h"
+#include "setup/temp_drive_win32.h"
+#include "ui/progress_window_win32.h"
 #include "ui/rich_message_box_win32.h"
-#include "update/agent_settings.h"
-#include "update/ini_store_win32.h"
 
 namespace {
 
@@ -44,14 +43,13 @@ void RemoveShortcut(bool wanted, const std::string& link) {
 }
 
 // Starts the engine, waits for it and its dialog; true when it removed the completion atom.
-bool RunEngine(const std::string& runName, const std::string& arguments, const std::string& workFolder,
+bool RunEngine(SetupHost& host, const std::string& runName, const std::string& arguments, const std::string& workFolder,
                bool foreground) {
-    LauncherState& launcher = Launcher();
     std::string tag = "_" + IntText(GetCurrentThreadId());
-    std::string line = EngineCommandLine({runName, arguments, workFolder, tag, launcher.OwnPath, launcher.AgentFlag()});
+    std::string line = EngineCommandLine({runName, arguments, workFolder, tag, host.OwnPath(), host.AgentFlag()});
     // The engine may rewrite the settings file, so the shortcuts are read before it starts.
     WinIniStore store;
-    AgentSettings settings(store, AgentFilesFor(launcher.OwnFolder, launcher.OwnPackage));
+    AgentSettings settings(store, AgentFilesFor(host.OwnFolder(), host.OwnPackage()));
     std::string startUpLink = settings.StartUpLink();
     std::string checkLink = settings.CheckforNewUpdateLink();
     TraceLine(" ==== WinExec(Engine.exe) >>" + line + "<<");
@@ -66,11 +64,11 @@ bool RunEngine(const std::string& runName, const std::string& arguments, const s
     bool started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
     UniqueHandle process(started ? info.hProcess : nullptr);
     UniqueHandle thread(started ? info.hThread : nullptr);
-    ShowWindow(launcher.MainWindow, SW_HIDE);
+    ShowWindow(host.ProgressWindow(), SW_HIDE);
     Wait(1000);
     WaitForEngineExit(process.Get());
     DWORD code = 0;
-    launcher.ExitCode = started && GetExitCodeProcess(process.Get(), &code) ? code : 0;
+    host.TakeExitCode(started && GetExitCodeProcess(process.Get(), &code) ? code : 0);
     WaitWhileWindowExists(kEngineDialogClassPrefix + tag, "");
     Wait(1000);
 
@@ -93,9 +91,8 @@ void WaitForEngineExit(HANDLE process) {
     } while (GetExitCodeProcess(process, &code) && code == kStillActive);
 }
 
-bool RunPackage(std::string workFolder, const std::string& packagePath, const std::string& agentFileName,
-                const std::string& arguments, bool foreground) {
-    LauncherState& launcher = Launcher();
+bool RunPackage(SetupHost& host, std::string workFolder, const std::string& packagePath,
+                const std::string& agentFileName, const std::string& arguments, bool foreground) {
     TGFileInfo package = TGFileInfo::Create(packagePath);
     bool result = false;
     const int charset = package.GetLanguageCharset();
@@ -123,18 +120,18 @@ bool RunPackage(std::string workFolder, const std::string& packagePath, const st
         request.ButtonTexts = package.LanguageTextOrDefault("BtnText");
         request.DiskCaption = package.LanguageTextOrDefault("Attention");
         request.DiskPrompt = package.LanguageTextOrDefault("s8");
-        if (foreground) ShowWindow(launcher.MainWindow, SW_SHOW);
+        if (foreground) ShowWindow(host.ProgressWindow(), SW_SHOW);
         Wait(1000);
-        LauncherExtractHost host;
+        LauncherExtractHost extractHost;
         std::string damage;
-        ExtractResult extracted = ExtractPackageOrDamage(request, host, damage);
+        ExtractResult extracted = ExtractPackageOrDamage(request, extractHost, damage);
         // A damaged record means a damaged setup file: the user learns it like a bad checksum.
         if (!damage.empty()) DebugException("ExtractPackage", packagePath, damage);
         Wait(1000);
         // A user who closed the window meanwhile has cancelled the setup; the engine runs only
         // from a file this run wrote whole.
-        if (extracted.RunFileWritten && extracted.ChecksumOk && !launcher.QuitFlag)
-            result = RunEngine(extracted.RunName, arguments, workFolder, foreground);
+        if (extracted.RunFileWritten && extracted.ChecksumOk && !host.Cancelled())
+            result = RunEngine(host, extracted.RunName, arguments, workFolder, foreground);
         if (!extracted.ChecksumOk)
             ErrorBox(0, package.LanguageTextOrDefault("s7") + (damage.empty() ? "" : "<P><P>" + damage),
                      package.LanguageTextOrDefault("Error"), request.ButtonTexts, charset);
@@ -142,21 +139,4 @@ bool RunPackage(std::string workFolder, const std::string& packagePath, const st
     if (!MadeAlternativeWorkFolder().empty()) DeleteFolderTree(MadeAlternativeWorkFolder(), true);
     TraceLine(std::string(" RunPackage completed=") + (result ? "TRUE" : "FALSE"));
     return result;
-}
-
-void StartSetup(HWND window) {
-    KillTimer(window, kMainTimerId);
-    LauncherState& launcher = Launcher();
-    const TGFileInfo& own = launcher.OwnPackage;
-    std::string agentFileName = own.WriteAgentCopy() ? own.AgentFileName() : std::string();
-    if (own.DownloadPackage()) {
-        // Fetching the package over the network is not part of this launcher yet.
-        DebugWrite("- the package is to be downloaded: not supported -");
-    } else {
-        std::string packagePath = GetSwitch("/SpanDiskFName1=", launcher.OwnPath);
-        bool hide = HasSwitch("/hide") || own.HideSetup();
-        RunPackage(WorkFolder(), packagePath, agentFileName, CommandLineParams(), !hide);
-    }
-    DeleteFolderTree(WorkFolder(), true);
-    PostQuitMessage(0);
 }

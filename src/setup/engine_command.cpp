@@ -1,4 +1,4 @@
-#include "launcher/engine_command.h"
+#include "setup/engine_command.h"
 
 #include "foundation/path_utils.h"
 #include "foundation/text_utils.h"

@@ -1,4 +1,4 @@
-#include "launcher/temp_drive_win32.h"
+#include "setup/temp_drive_win32.h"
 
 #include <windows.h>
 
@@ -9,8 +9,8 @@
 #include "foundation/scramble_text.h"
 #include "foundation/system_folders_win32.h"
 #include "foundation/text_utils.h"
-#include "launcher/temp_space.h"
-#include "package/tgfileinfo.h"
+#include "package/tgfileinfo_win32.h"
+#include "setup/temp_space.h"
 #include "ui/rich_message_box_win32.h"
 
 namespace {
@@ -34,7 +34,7 @@ double WritableFreeBytes(char letter) {
 }  // namespace
 
 bool TempSpaceSufficient(const std::string& folder, const TGFileInfo& package) {
-    return package.RequiredSpace(folder) < DiskFreeBytes(folder) && FolderExists(folder);
+    return RequiredSpace(package, folder) < DiskFreeBytes(folder) && FolderExists(folder);
 }
 
 bool FindAlternativeTemp() {
@@ -63,7 +63,7 @@ const std::string& AlternativeTempRoot() {
 
 bool ConfirmTempSpace(const std::string& folder, const TGFileInfo& package) {
     std::string question =
-        TempSpaceQuestion(folder, package.RequiredSpace(folder), DiskFreeBytes(folder), package.ConfirmTempDrive(),
+        TempSpaceQuestion(folder, RequiredSpace(package, folder), DiskFreeBytes(folder), package.ConfirmTempDrive(),
                           [&package](const std::string& key) { return package.LanguageTextOrDefault(key); });
     if (question.empty()) return true;
     return ConfirmBox(0, question, package.LanguageTextOrDefault("Confirm"), package.LanguageTextOrDefault("BtnText"),

@@ -1,5 +1,5 @@
 #pragma once
-#include "update/ini_store.h"
+#include "settings/ini_store.h"
 
 // The real INI files, through the system's profile functions.
 class WinIniStore : public IniStore {

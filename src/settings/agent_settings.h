@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "update/ini_store.h"
+#include "settings/ini_store.h"
 
 class TGFileInfo;
 

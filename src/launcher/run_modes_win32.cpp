@@ -1,4 +1,4 @@
-#include "launcher/stub_win_win32.h"
+#include "launcher/run_modes_win32.h"
 
 #include <windows.h>
 
@@ -15,8 +15,8 @@
 #include "launcher/launcher_state_win32.h"
 #include "launcher/main_window_win32.h"
 #include "package/work_folder_win32.h"
+#include "settings/transient_overrides.h"
 #include "update/agent_messages.h"
-#include "update/transient_overrides.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-// Runs once, on the main window's first timer tick, and ends the window's loop.
-void StartSetup(HWND window);
+#include "setup/setup_host_win32.h"
+
 // True when the engine signalled that the setup completed.
-bool RunPackage(std::string workFolder, const std::string& packagePath, const std::string& agentFileName,
+bool RunPackage(SetupHost& host, std::string workFolder, const std::string& packagePath, const std::string& agentFileName,
                 const std::string& arguments, bool foreground);
 // Waits, pumping messages, until the process has ended.
 void WaitForEngineExit(HANDLE process);
