@@ -12,7 +12,6 @@
 #include <functional>
 #include <thread>
 
-#include "foundation/binary_file.h"
 #include "foundation/folder_tree_win32.h"
 #include "foundation/system_info_win32.h"
 #include "launcher/launcher_extract_host_win32.h"
@@ -22,6 +21,7 @@
 #include "message_window.h"
 #include "package/package_file.h"
 #include "package/package_writer.h"
+#include "support/file_text.h"
 #include "test_support.h"
 
 namespace {
@@ -48,8 +48,7 @@ void WriteRestamped(const std::string& path, std::string bytes, const std::funct
         if (pass == 1) trailer.StoredChecksum = PackageChecksum(path, kTrailerLength);
         trailer.Encode(raw);
         std::memcpy(bytes.data() + at, raw, kTrailerLength);
-        OutputFile out(path);
-        ASSERT_TRUE(out.Write(bytes) && out.Close()) << path;
+        ASSERT_TRUE(WriteFileText(path, bytes)) << path;
     }
 }
 

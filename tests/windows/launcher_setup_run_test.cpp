@@ -22,6 +22,7 @@
 #include "message_window.h"
 #include "package/package_file.h"
 #include "package/package_writer.h"
+#include "support/file_text.h"
 #include "test_support.h"
 
 namespace {
@@ -192,8 +193,7 @@ protected:
     }
     // C:\TEMP as a file: no probe can be written on C:, so it is no alternative.
     void BlockDriveC() {
-        OutputFile blocker("C:\\TEMP");
-        ASSERT_TRUE(blocker.Close());
+        ASSERT_TRUE(WriteFileText("C:\\TEMP", ""));
     }
     std::string SetupClaiming100Megabytes() {
         std::string setup = WriteSetup(Layout(Instructions(3)));
@@ -315,16 +315,11 @@ TEST_F(SetupRunTest, CompletionDecidesWhetherTheUpdateShortcutsGo) {
     } cases[] = {{"the engine completed", "1", true}, {"the engine left the atom", "0", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Why);
-        for (const std::string& link : {startUp, check}) {
-            OutputFile out(link);
-            out.Write("shortcut");
-        }
-        OutputFile settings(folder.File("upd.original"));
-        settings.Write("[UnInstall]\r\nStartUpLink=" + startUp + "\r\nCheckforNewUpdateLink=" + check + "\r\n");
-        settings.Close();
-        OutputFile description(folder.File("upd.ini"));
-        description.Write("[NewSetup]\r\nRemoveStartUpShortcut=1\r\nRemoveCheckForNewUpdateShortcut=0\r\n");
-        description.Close();
+        for (const std::string& link : {startUp, check}) ASSERT_TRUE(WriteFileText(link, "shortcut")) << link;
+        ASSERT_TRUE(WriteFileText(folder.File("upd.original"),
+                                  "[UnInstall]\r\nStartUpLink=" + startUp + "\r\nCheckforNewUpdateLink=" + check + "\r\n"));
+        ASSERT_TRUE(WriteFileText(folder.File("upd.ini"),
+                                  "[NewSetup]\r\nRemoveStartUpShortcut=1\r\nRemoveCheckForNewUpdateShortcut=0\r\n"));
         viewer.Clear();
 
         ProcessResult run = RunAndCapture(WriteSetup(Layout(Instructions(0, std::string("RemoveAtom=") + c.RemoveAtom + "\r\n"))), "");
@@ -387,10 +382,8 @@ TEST_F(SetupRunTest, WorkFolderThatCannotBeClearedIsPassedOver) {
     const std::string plantedTarget = folder.File("planted-target");
     ASSERT_TRUE(CreateDirectoryA(planted.c_str(), nullptr) || FolderExists(planted));
     ASSERT_TRUE(CopyFileA(EnginePath().c_str(), (planted + "\\Engine.exe").c_str(), FALSE));
-    {
-        OutputFile ini(planted + "\\Engine.ini");
-        ini.Write("[Engine]\r\nTargetFolder=" + plantedTarget + "\r\nExitCode=66\r\n[Files]\r\n");
-    }
+    ASSERT_TRUE(WriteFileText(planted + "\\Engine.ini",
+                              "[Engine]\r\nTargetFolder=" + plantedTarget + "\r\nExitCode=66\r\n[Files]\r\n"));
     std::string heldFolder, result;
     {
         // Held open without sharing delete or write, as by a process that planted it.

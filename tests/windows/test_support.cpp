@@ -119,12 +119,6 @@ void WriteLauncherWithPackage(PackageLayout layout, const std::string& path) {
     ASSERT_EQ(WritePackage(layout, path), "");
 }
 
-std::string FileText(const std::string& path) {
-    std::string text;
-    ReadWholeFile(path, text);
-    return text;
-}
-
 void TerminateWindowOwners(const std::string& className) {
     for (int attempt = 0; attempt < 20; ++attempt) {
         HWND window = FindWindowA(className.c_str(), nullptr);
