@@ -11,6 +11,7 @@
 #include "foundation/date_time_win32.h"
 #include "foundation/module_path_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_handle_win32.h"
 #include "support/file_text.h"
 
 namespace {
@@ -73,12 +74,13 @@ TEST_F(DebugLogTest, LinesCarryStampThreadAndIndent) {
 TEST_F(DebugLogTest, AppendsWhileOthersHaveTheFileOpen) {
     SetRunLogSwitch(true);
     LogLine("one");
-    HANDLE reader = CreateFileA(LogFilePath().c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    LogLine("two");
-    CloseHandle(reader);
+    {
+        const UniqueHandle reader(CreateFileA(LogFilePath().c_str(), GENERIC_READ,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(reader.Valid());
+        LogLine("two");
+    }
     LogLine("three");
     const std::string text = FileText(LogFilePath());
     const size_t one = text.find("   one\r\n");

@@ -14,6 +14,7 @@
 
 #include "foundation/folder_tree_win32.h"
 #include "foundation/system_info_win32.h"
+#include "foundation/unique_handle_win32.h"
 #include "launcher/launcher_extract_host_win32.h"
 #include "lang/language_defaults.h"
 #include "launcher/progress_window_win32.h"
@@ -226,14 +227,14 @@ TEST_F(LauncherExtractHostTest, OnlyTheFirstFailedWriteShowsAnErrorBox) {
 
     // Another program holds both files open without sharing, so neither can be extended.
     ASSERT_TRUE(CreateFolderTree(request.TargetFolder));
-    std::vector<HANDLE> holders;
+    std::vector<UniqueHandle> holders;
     for (const char* name : {"locked1.txt", "locked2.txt"}) {
-        HANDLE file = CreateFileA(Target(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        UniqueHandle file(CreateFileA(Target(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file.Valid());
         DWORD written = 0;
-        WriteFile(file, "old", 3, &written, nullptr);
-        holders.push_back(file);
+        WriteFile(file.Get(), "old", 3, &written, nullptr);
+        holders.push_back(std::move(file));
     }
 
     ExtractResult result;
@@ -255,7 +256,7 @@ TEST_F(LauncherExtractHostTest, OnlyTheFirstFailedWriteShowsAnErrorBox) {
                                     EXPECT_EQ(view.Captions, std::vector<std::string>{"&OK"});
                                     Press(view, "&OK");
                                 });
-    for (HANDLE file : holders) CloseHandle(file);
+    holders.clear();
     EXPECT_EQ(boxes, 1) << "the second failure is counted, not shown";
     EXPECT_EQ(ExtractionFailureCount(), 2);
     EXPECT_EQ(result.FilesFailed, 2);
