@@ -2,11 +2,10 @@
 # wine_up starts them, wine_down (installed as an EXIT trap) stops everything it started.
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-# VELLUM_WINEPREFIX lets parallel work use a prefix of its own.
-export WINEPREFIX="${VELLUM_WINEPREFIX:-$root/build/wineprefix}"
-export WINEARCH=win32
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# The prefix (VELLUM_WINEPREFIX or build/wineprefix) and the settings, whatever the caller's
+# environment holds.
+source "$root/scripts/wine-vars.sh"
+wine_vars
 xvfb_pid=""
 
 start_xvfb() {

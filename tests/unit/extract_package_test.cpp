@@ -17,8 +17,9 @@
 #include "package/package_file.h"
 #include "package/package_writer.h"
 #include "package/record_names.h"
-#include "package_bytes.h"
-#include "scratch_folder.h"
+#include "support/file_text.h"
+#include "support/package_bytes.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -76,12 +77,6 @@ public:
         return false;
     }
 };
-
-std::string ReadAll(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, bytes);
-    return bytes;
-}
 
 std::string Deflate(const std::string& bytes) {
     uLongf size = compressBound(static_cast<uLong>(bytes.size()));
@@ -146,8 +141,8 @@ TEST_F(ExtractTest, WrittenPackageIsUnpackedExactlyWithTimesRunNameAndOneStepPer
     EXPECT_FALSE(result.Declined);
     EXPECT_EQ(result.RunName, SUB::Item(RecordNameHeader(layout.Files[0]), 0));
     EXPECT_EQ(result.RunName.substr(0, 11), "Engine.exe*");
-    EXPECT_EQ(ReadAll(Target("Engine.exe")), "MZ-engine");
-    EXPECT_EQ(ReadAll(Target("data.bin")), big + "tail");
+    EXPECT_EQ(FileText(Target("Engine.exe")), "MZ-engine");
+    EXPECT_EQ(FileText(Target("data.bin")), big + "tail");
     EXPECT_TRUE(fs::exists(Target("empty.txt")));
     EXPECT_EQ(fs::file_size(Target("empty.txt")), 0u);
     auto written = fs::last_write_time(Target("Engine.exe"));
@@ -181,7 +176,7 @@ TEST_F(ExtractTest, RunNameComesFromTheFieldThatCarriesTheStar) {
         std::string package =
             folder.Write("p.bin", BareVolume(kHeaderBlocks, StoredRecord(Body(c.Header, "abc")), false));
         EXPECT_EQ(Extract(package).RunName, c.RunName);
-        EXPECT_EQ(ReadAll(Target(c.FileName)), "abc");
+        EXPECT_EQ(FileText(Target(c.FileName)), "abc");
     }
 }
 
@@ -191,8 +186,8 @@ TEST_F(ExtractTest, RecordWithoutZeroByteWritesNothingAndTimeFieldsThatAreNoTime
     std::string package = scratch.Write("p.bin", BareVolume(kHeaderBlocks, records, false));
     ExtractResult result = Extract(package);
     EXPECT_EQ(result.FilesWritten, 2);
-    EXPECT_EQ(ReadAll(Target("a.txt")), "A");
-    EXPECT_EQ(ReadAll(Target("b.txt")), "B");
+    EXPECT_EQ(FileText(Target("a.txt")), "A");
+    EXPECT_EQ(FileText(Target("b.txt")), "B");
     EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 2);
 }
 
@@ -207,7 +202,7 @@ TEST_F(ExtractTest, AgentCopyKeepsHeaderBlocksDropsEndMarkerAndIsFlagged) {
     layout.Files = {{"file.txt", "", "contents", 0, false, ""}};
     std::string package = scratch.File("Setup.EXE");
     ASSERT_EQ(WritePackage(layout, package), "");
-    std::string original = ReadAll(package);
+    std::string original = FileText(package);
     InputFile in(package);
     PackageTrailer trailer;
     ReadTrailer(in, trailer);
@@ -215,7 +210,7 @@ TEST_F(ExtractTest, AgentCopyKeepsHeaderBlocksDropsEndMarkerAndIsFlagged) {
 
     Extract(package, false, "C:\\Somewhere\\agent.exe");  // only the name part counts
 
-    std::string copy = ReadAll(Target("agent.exe"));
+    std::string copy = FileText(Target("agent.exe"));
     size_t headerEnd = trailer.PackageStart + 3 * 4 + 9 + 5 + 8;
     ASSERT_EQ(copy.size(), headerEnd + kTrailerLength);
     std::string expectedImage = original.substr(0, headerEnd);
@@ -291,8 +286,8 @@ TEST_F(VolumeSetTest, PresentSecondVolumeIsReadWithoutAskingAndAppendsTheCutFile
     ExtractResult result = Extract(first);
     EXPECT_TRUE(result.ChecksumOk);
     EXPECT_EQ(result.RunName, "go.exe*");
-    EXPECT_EQ(ReadAll(Target("big.bin")), "first half,second half");
-    EXPECT_EQ(ReadAll(Target("small.txt")), "small");
+    EXPECT_EQ(FileText(Target("big.bin")), "first half,second half");
+    EXPECT_EQ(FileText(Target("small.txt")), "small");
     EXPECT_TRUE(host.DiskTexts.empty());
     EXPECT_EQ(host.AutoPlayRegistrations, 1);
     EXPECT_EQ(host.Steps(), 4);  // go.exe, big.bin, the volume change, small.txt
@@ -310,7 +305,7 @@ TEST_F(VolumeSetTest, MissingVolumeIsRequestedUntilItIsThere) {
     ASSERT_EQ(host.DiskTexts.size(), 2u);
     EXPECT_EQ(host.DiskTexts[0], "Please insert <B>DISK #2</B> and press OK to continue|Attention|&OK|&Cancel|177");
     EXPECT_EQ(host.Ejected, std::vector<std::string>{second});
-    EXPECT_EQ(ReadAll(Target("small.txt")), "small");
+    EXPECT_EQ(FileText(Target("small.txt")), "small");
     EXPECT_EQ(result.RunName, "go.exe*");
 }
 
@@ -320,7 +315,7 @@ TEST_F(VolumeSetTest, ForcePromptAsksEvenWhenTheVolumeIsThere) {
     host.OnDiskRequest = [] { return true; };
     Extract(first, true);
     EXPECT_EQ(host.DiskTexts.size(), 1u);
-    EXPECT_EQ(ReadAll(Target("small.txt")), "small");
+    EXPECT_EQ(FileText(Target("small.txt")), "small");
 }
 
 TEST_F(VolumeSetTest, DeclinedRequestEndsExtractionAndEmptiesTheRunName) {
@@ -329,7 +324,7 @@ TEST_F(VolumeSetTest, DeclinedRequestEndsExtractionAndEmptiesTheRunName) {
     EXPECT_TRUE(result.Declined);
     EXPECT_EQ(result.RunName, "");
     EXPECT_TRUE(result.ChecksumOk);  // the last volume examined was fine
-    EXPECT_EQ(ReadAll(Target("big.bin")), "first half,");
+    EXPECT_EQ(FileText(Target("big.bin")), "first half,");
     EXPECT_FALSE(fs::exists(Target("small.txt")));
 }
 
@@ -338,7 +333,7 @@ TEST_F(VolumeSetTest, ChecksumFailureOnSecondVolumeKeepsTheFirstVolumesFiles) {
     InsertSecond();
     ExtractResult result = Extract(first);
     EXPECT_FALSE(result.ChecksumOk);
-    EXPECT_EQ(ReadAll(Target("big.bin")), "first half,");
+    EXPECT_EQ(FileText(Target("big.bin")), "first half,");
     EXPECT_FALSE(fs::exists(Target("small.txt")));
 }
 
@@ -378,7 +373,7 @@ TEST_F(ExtractTest, HostileNamesAreRefusedLikeFailedWritesAndTheRestIsExtracted)
 
     EXPECT_EQ(result.FilesFailed, 7);
     EXPECT_EQ(ExtractionFailureCount(), 7);
-    EXPECT_EQ(ReadAll(Target("good.txt")), "good");
+    EXPECT_EQ(FileText(Target("good.txt")), "good");
     EXPECT_FALSE(fs::exists(scratch.File("work/evil.txt")));
     EXPECT_FALSE(fs::exists(Target("a")));
     ASSERT_EQ(host.Errors.size(), 1u);  // only the first failure of the process shows a box
@@ -402,7 +397,7 @@ TEST_F(ExtractTest, FailedWriteReportsSizesOnceAndGoesOn) {
     EXPECT_EQ(text.rfind(Target("taken") + "<P><P>Unable to save Extracted File!<P><P>", 0), 0u) << text;
     EXPECT_NE(text.find("<P>  Data Size: <T>5000 Bytes<P>  File Size:  <T>"), std::string::npos) << text;
     EXPECT_NE(text.find(" Bytes<P>  Bytes Free: <T>"), std::string::npos) << text;
-    EXPECT_EQ(ReadAll(Target("after.txt")), "ok");
+    EXPECT_EQ(FileText(Target("after.txt")), "ok");
 }
 
 TEST_F(ExtractTest, DamagedRecordsRaiseWithoutLosingEarlierFiles) {
@@ -442,7 +437,7 @@ TEST_F(ExtractTest, DamagedRecordsRaiseWithoutLosingEarlierFiles) {
         } else {
             EXPECT_THROW(Extract(package), EPackageDamaged);
         }
-        EXPECT_EQ(ReadAll(Target("first.txt")), "kept");
+        EXPECT_EQ(FileText(Target("first.txt")), "kept");
     }
 }
 
@@ -490,12 +485,12 @@ TEST_F(ExtractTest, ExistingFilesAreReplacedAndOnlyLaterRecordsOfTheRunAppend) {
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         ExtractResult result = Extract(package);
-        EXPECT_EQ(ReadAll(Target("Engine.exe")), "MZ-real");
-        EXPECT_EQ(ReadAll(Target("big.bin")), "one,two");
+        EXPECT_EQ(FileText(Target("Engine.exe")), "MZ-real");
+        EXPECT_EQ(FileText(Target("big.bin")), "one,two");
         EXPECT_TRUE(result.RunFileWritten);
         EXPECT_EQ(result.FilesFailed, 0);
     }
-    EXPECT_EQ(ReadAll(planted), "outside");  // the hard link was cut, not written through
+    EXPECT_EQ(FileText(planted), "outside");  // the hard link was cut, not written through
 }
 
 // Windows takes names that differ only in letter case for one file; so does extraction
@@ -504,7 +499,7 @@ TEST_F(ExtractTest, NamesDifferingOnlyInCaseAreOneFileNamedByTheFirstSpelling) {
     std::string records = StoredRecord(Body("|Readme.txt|0|", "first ")) + StoredRecord(Body("|README.TXT|0|", "second"));
     std::string package = scratch.Write("p.bin", BareVolume(kHeaderBlocks, records, false));
     ExtractResult result = Extract(package);
-    EXPECT_EQ(ReadAll(Target("Readme.txt")), "first second");
+    EXPECT_EQ(FileText(Target("Readme.txt")), "first second");
     EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 1);
     EXPECT_EQ(result.FilesWritten, 2);
     EXPECT_EQ(host.Steps(), 1);
@@ -550,8 +545,8 @@ TEST_F(ExtractTest, SizeLimitStopsTheWritingAndKeepsWhatWasWritten) {
     ExtractResult result = ExtractPackage(request, host);
     EXPECT_TRUE(result.SizeLimitReached);
     EXPECT_EQ(result.BytesWritten, 10000);
-    EXPECT_EQ(ReadAll(Target("a.txt")), std::string(3000, 'a'));
-    EXPECT_EQ(ReadAll(Target("bomb.bin")), std::string(7000, 'b'));
+    EXPECT_EQ(FileText(Target("a.txt")), std::string(3000, 'a'));
+    EXPECT_EQ(FileText(Target("bomb.bin")), std::string(7000, 'b'));
     EXPECT_FALSE(fs::exists(Target("after.txt")));
     EXPECT_TRUE(host.Errors.empty());  // the limit is the caller's, not a failed write
 }
@@ -580,8 +575,8 @@ TEST_F(ExtractTest, LinksAndSpecialFilesInTheTargetAreRefusedAndNothingOutsideCh
     ExtractResult result = Extract(package, false, "agent.exe");
 
     EXPECT_EQ(result.FilesFailed, 5);
-    EXPECT_EQ(ReadAll(Target("good.txt")), "good");
-    EXPECT_EQ(ReadAll(victim), "untouched");
+    EXPECT_EQ(FileText(Target("good.txt")), "good");
+    EXPECT_EQ(FileText(victim), "untouched");
     EXPECT_EQ(fs::last_write_time(victim), victimTime);
     EXPECT_FALSE(fs::exists(outside.File("made-outside.txt")));
     EXPECT_EQ(std::distance(fs::directory_iterator(outside.File("")), fs::directory_iterator()), 1);

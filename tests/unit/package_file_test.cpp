@@ -3,8 +3,8 @@
 
 #include "package/package_file.h"
 #include "package/tgfileinfo.h"
-#include "package_bytes.h"
-#include "scratch_folder.h"
+#include "support/package_bytes.h"
+#include "support/scratch_folder.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "package/package_report.h"
 #include "package/package_writer.h"
 #include "package/tgfileinfo.h"
-#include "package_bytes.h"
 #include "record_reading.h"
-#include "scratch_folder.h"
+#include "support/package_bytes.h"
+#include "support/scratch_folder.h"
 
 namespace {
 

@@ -20,9 +20,10 @@
 #include "package/record_names.h"
 #include "package/tgfileinfo.h"
 #include "package/volume_writer.h"
-#include "package_bytes.h"
 #include "record_reading.h"
-#include "scratch_folder.h"
+#include "support/file_text.h"
+#include "support/package_bytes.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,12 +44,6 @@ std::string TextLines(size_t size) {
     for (int line = 0; text.size() < size; ++line) text += "line " + std::to_string(line) + " of the sample text\n";
     text.resize(size);
     return text;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, bytes);
-    return bytes;
 }
 
 // Sources: every kind of file the writer meets, one of them streamed from disk.
@@ -73,7 +68,7 @@ PackageLayout SetLayout(const ScratchFolder& folder, int level) {
 }
 
 std::string SourceOf(const PackageFileEntry& entry) {
-    return entry.SourcePath.empty() ? entry.Contents : ReadAll(entry.SourcePath);
+    return entry.SourcePath.empty() ? entry.Contents : FileText(entry.SourcePath);
 }
 
 struct VolumeRecord : ReadBackRecord {
@@ -230,7 +225,7 @@ TEST(VolumeWriter, PackageThatFitsOneVolumeIsExactlyTheSinglePackage) {
         EXPECT_EQ(set.RecordCount, layout.Files.size());
         layout.Options &= static_cast<uint8_t>(~kOptContinuesOnNextVolume);
         ASSERT_EQ(WritePackage(layout, folder.File("single.exe")), "");
-        EXPECT_TRUE(ReadAll(folder.File("set.exe")) == ReadAll(folder.File("single.exe")));
+        EXPECT_TRUE(FileText(folder.File("set.exe")) == FileText(folder.File("single.exe")));
     }
 }
 
@@ -286,7 +281,7 @@ TEST(VolumeSetVerify, NamesTheVolumeAtFault) {
     other.Files.push_back({"extra.txt", "", "x", 0, false, ""});
     VolumeSetResult otherSet = WriteVolumeSet(other, folder.File("other.exe"), kVolumeSize);
     ASSERT_EQ(otherSet.Error, "");
-    const std::string second = ReadAll(set.Paths[1]), third = ReadAll(set.Paths[2]);
+    const std::string second = FileText(set.Paths[1]), third = FileText(set.Paths[2]);
 
     struct Case {
         const char* why;
@@ -302,7 +297,7 @@ TEST(VolumeSetVerify, NamesTheVolumeAtFault) {
              folder.Write("setup.exe.003", bytes);
          },
          "volume 3 (" + set.Paths[2] + "): checksum mismatch"},
-        {"second volume from another build", [&] { folder.Write("setup.exe.002", ReadAll(otherSet.Paths[1])); },
+        {"second volume from another build", [&] { folder.Write("setup.exe.002", FileText(otherSet.Paths[1])); },
          "volume 2 (" + set.Paths[1] + "): FileCount, SpaceRequired differ from volume 1"},
     };
     for (const Case& c : cases) {
@@ -368,7 +363,7 @@ TEST(VolumeSetRoundTrip, ThreeVolumesExtractToTheSameFiles) {
             SCOPED_TRACE(entry.Name);
             std::string extracted = folder.File("out/" + entry.Name);
             ASSERT_TRUE(fs::exists(extracted));
-            EXPECT_TRUE(ReadAll(extracted) == SourceOf(entry));
+            EXPECT_TRUE(FileText(extracted) == SourceOf(entry));
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.File("out")), fs::directory_iterator()),
                   static_cast<std::ptrdiff_t>(layout.Files.size()));

@@ -7,18 +7,14 @@
 
 #include <string>
 
-#include "foundation/binary_file.h"
 #include "foundation/date_time.h"
 #include "foundation/date_time_win32.h"
 #include "foundation/module_path_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_handle_win32.h"
+#include "support/file_text.h"
 
 namespace {
-
-std::string Contents(const std::string& path) {
-    std::string text;
-    return ReadWholeFile(path, text) ? text : "<missing>";
-}
 
 bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -58,7 +54,7 @@ TEST_F(DebugLogTest, LinesCarryStampThreadAndIndent) {
     const int64_t after = LocalTimeNow();
 
     const std::string thread = PadLeft(IntText(GetCurrentThreadId()), 5);
-    const std::string text = Contents(LogFilePath());
+    const std::string text = FileText(LogFilePath());
     const std::string first = TextBefore(text, "\r\n") + "\r\n";
     const std::string second = TextAfter(text, "\r\n");
 
@@ -78,14 +74,15 @@ TEST_F(DebugLogTest, LinesCarryStampThreadAndIndent) {
 TEST_F(DebugLogTest, AppendsWhileOthersHaveTheFileOpen) {
     SetRunLogSwitch(true);
     LogLine("one");
-    HANDLE reader = CreateFileA(LogFilePath().c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    LogLine("two");
-    CloseHandle(reader);
+    {
+        const UniqueHandle reader(CreateFileA(LogFilePath().c_str(), GENERIC_READ,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(reader.Valid());
+        LogLine("two");
+    }
     LogLine("three");
-    const std::string text = Contents(LogFilePath());
+    const std::string text = FileText(LogFilePath());
     const size_t one = text.find("   one\r\n");
     const size_t two = text.find("   two\r\n");
     const size_t three = text.find("   three\r\n");

@@ -11,16 +11,11 @@
 #include <vector>
 
 #include "message_window.h"
-#include "foundation/binary_file.h"
 #include "foundation/text_utils.h"
+#include "support/file_text.h"
 #include "test_support.h"
 
 namespace {
-
-std::string Contents(const std::string& path) {
-    std::string text;
-    return ReadWholeFile(path, text) ? text : "<missing>";
-}
 
 // Texts no other writer produces, so that atoms and viewer text can be told apart.
 std::string Unique(const std::string& text) {
@@ -121,12 +116,12 @@ TEST(DebugOutputTest, ChannelModes) {
     // Mode 1: the file only, with every line end made CR LF.
     DebugChannelWrite("one\ntwo\rthree\r\n", 1, file);
     DebugChannelWrite("four\n", 1, file);
-    EXPECT_EQ(Contents(file), "one\r\ntwo\r\nthree\r\nfour\r\n");
+    EXPECT_EQ(FileText(file), "one\r\ntwo\r\nthree\r\nfour\r\n");
     EXPECT_TRUE(viewer.Pieces().empty());
 
     // Mode 2: both; the viewer gets the text as it was written.
     DebugChannelWrite("five\nsix", 2, file);
-    EXPECT_EQ(Contents(file), "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix");
+    EXPECT_EQ(FileText(file), "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix");
     EXPECT_EQ(viewer.Text(), "five\nsix");
     viewer.Clear();
 
@@ -134,7 +129,7 @@ TEST(DebugOutputTest, ChannelModes) {
     DebugChannelWrite("seven\n", 0, file);
     DebugChannelWrite("eight\n", 3, file);
     EXPECT_EQ(viewer.Text(), "seven\n");
-    EXPECT_EQ(Contents(file), "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix");
+    EXPECT_EQ(FileText(file), "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix");
 
     // A file that cannot be written is no error of the caller's.
     DebugChannelWrite("nine\n", 1, folder.File("missing\\folder\\x.txt"));

@@ -17,6 +17,7 @@
 #include "foundation/text_utils.h"
 #include "foundation/unique_handle_win32.h"
 #include "message_window.h"
+#include "support/file_text.h"
 #include "test_support.h"
 
 namespace {
@@ -37,13 +38,6 @@ std::string LocalStamp(const std::string& path) {
     std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", time.wYear, time.wMonth, time.wDay, time.wHour,
                   time.wMinute, time.wSecond);
     return text;
-}
-
-void WriteRaw(const std::string& path, const std::string& bytes) {
-    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(file.Valid()) << path;
-    DWORD written = 0;
-    ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
 }
 
 void MakeFolders(const std::string& base, const std::vector<std::string>& relatives) {
@@ -88,9 +82,9 @@ struct ProgressLog {
 
 TEST(FileHelpers, FileSizeByName) {
     TestFolder folder;
-    WriteRaw(folder.File("five.bin"), Pattern(5000));
-    WriteRaw(folder.File("empty.bin"), "");
-    WriteRaw(folder.File("hidden.bin"), "123");
+    ASSERT_TRUE(WriteFileText(folder.File("five.bin"), Pattern(5000)));
+    ASSERT_TRUE(WriteFileText(folder.File("empty.bin"), ""));
+    ASSERT_TRUE(WriteFileText(folder.File("hidden.bin"), "123"));
     SetFileAttributesA(folder.File("hidden.bin").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM);
     const struct {
         std::string path;
@@ -113,7 +107,7 @@ TEST(FileHelpers, ReadFilePart) {
     TestFolder folder;
     const std::string path = folder.File("hundred.bin");
     const std::string bytes = Pattern(100);
-    WriteRaw(path, bytes);
+    ASSERT_TRUE(WriteFileText(path, bytes));
     const struct {
         int64_t max, offset;
         std::string expected;
@@ -181,7 +175,7 @@ TEST(FileHelpers, WriteStringToFilePiecesSeenByTheCallback) {
 TEST(FileHelpers, WriteStringToFileReplacesOrAppends) {
     TestFolder folder;
     const std::string path = folder.File("text.txt");
-    WriteRaw(path, "old and longer content");
+    ASSERT_TRUE(WriteFileText(path, "old and longer content"));
     EXPECT_TRUE(WriteStringToFile(path, "new", 0, false, {}));
     EXPECT_EQ(FileText(path), "new");
     EXPECT_TRUE(WriteStringToFile(path, "+more", 0, true, {}));
@@ -235,8 +229,8 @@ TEST(FileHelpers, AppendToFile) {
 TEST(FileHelpers, FileTimes) {
     TestFolder folder;
     const std::string source = folder.File("source.txt"), copy = folder.File("copy.txt");
-    WriteRaw(source, "s");
-    WriteRaw(copy, "c");
+    ASSERT_TRUE(WriteFileText(source, "s"));
+    ASSERT_TRUE(WriteFileText(copy, "c"));
     const std::string systemStamp = LocalStamp(copy);
     EXPECT_TRUE(SetPackedFileTime(copy, 0));
     EXPECT_EQ(LocalStamp(copy), systemStamp);
@@ -261,7 +255,8 @@ TEST(FileHelpers, DeleteFolderTree) {
     const std::string tree = folder.File("tree");
     SubFolders cleanup{folder, {"tree"}};
     MakeFolders(folder.Path(), {"tree", "tree\\one", "tree\\one\\deep", "tree\\two", "tree\\three"});
-    for (const char* file : {"tree\\top.txt", "tree\\one\\deep\\a.txt", "tree\\two\\b.txt"}) WriteRaw(folder.File(file), "x");
+    for (const char* file : {"tree\\top.txt", "tree\\one\\deep\\a.txt", "tree\\two\\b.txt"})
+        ASSERT_TRUE(WriteFileText(folder.File(file), "x")) << file;
     SetFileAttributesA(folder.File("tree\\top.txt").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
     SetFileAttributesA(folder.File("tree\\one\\deep\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM);
 
@@ -289,7 +284,7 @@ TEST(FileHelpers, DeleteFolderTree) {
 TEST(FileHelpers, CreateFolderTree) {
     TestFolder folder;
     SubFolders cleanup{folder, {"a"}};
-    WriteRaw(folder.File("file.txt"), "x");
+    ASSERT_TRUE(WriteFileText(folder.File("file.txt"), "x"));
     const struct {
         std::string path;
         bool made;
@@ -314,11 +309,11 @@ TEST(FileHelpers, TreeSearches) {
     TestFolder folder;
     SubFolders cleanup{folder, {"a", "z", "Alpha"}};
     MakeFolders(folder.Path(), {"a", "a\\b", "z", "Alpha", "Alpha\\Beta", "Alpha\\Beta\\Gamma"});
-    WriteRaw(folder.File("a\\b\\deep.txt"), "1");
-    WriteRaw(folder.File("z\\deep.txt"), "2");
-    WriteRaw(folder.File("a\\twice.txt"), "3");
-    WriteRaw(folder.File("twice.txt"), "4");
-    WriteRaw(folder.File("Alpha\\Beta\\Gamma\\Delta"), "a file, not a folder");
+    ASSERT_TRUE(WriteFileText(folder.File("a\\b\\deep.txt"), "1"));
+    ASSERT_TRUE(WriteFileText(folder.File("z\\deep.txt"), "2"));
+    ASSERT_TRUE(WriteFileText(folder.File("a\\twice.txt"), "3"));
+    ASSERT_TRUE(WriteFileText(folder.File("twice.txt"), "4"));
+    ASSERT_TRUE(WriteFileText(folder.File("Alpha\\Beta\\Gamma\\Delta"), "a file, not a folder"));
 
     const struct {
         std::string name, found;
@@ -369,7 +364,7 @@ TEST(FileHelpers, DriveSearches) {
     SubFolders cleanup{folder, {"sub"}};
     MakeFolders(folder.Path(), {"sub", "sub\\Inner"});
     const std::string name = unique + ".txt";
-    WriteRaw(folder.File("sub\\" + name), "x");
+    ASSERT_TRUE(WriteFileText(folder.File("sub\\" + name), "x"));
 
     std::string found;
     EXPECT_TRUE(FindFileOnDrives(name, DRIVE_FIXED, found));
@@ -391,7 +386,7 @@ TEST(FileHelpers, DriveSearches) {
 
 TEST(FileHelpers, DiskFreeBytes) {
     TestFolder folder;
-    WriteRaw(folder.File("file.txt"), "x");
+    ASSERT_TRUE(WriteFileText(folder.File("file.txt"), "x"));
     for (const std::string& path : {std::string("C:\\"), std::string("c:"), folder.Path(), folder.File("file.txt"),
                                     std::string("C:/windows/system32")}) {
         SCOPED_TRACE(path);

@@ -13,8 +13,8 @@
 
 #include "foundation/folder_tree_win32.h"
 #include "foundation/unique_find_win32.h"
-#include "foundation/unique_handle_win32.h"
 #include "reparse_points.h"
+#include "support/file_text.h"
 #include "test_support.h"
 
 namespace {
@@ -56,12 +56,7 @@ std::string CannotMake(const LinkKind& kind) {
 }
 
 void WriteWithAttributes(const std::string& path, const std::string& bytes, DWORD attributes) {
-    {
-        UniqueHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ASSERT_TRUE(file.Valid()) << path;
-        DWORD written = 0;
-        ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-    }
+    ASSERT_TRUE(WriteFileText(path, bytes)) << path;
     ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes)) << path;
 }
 

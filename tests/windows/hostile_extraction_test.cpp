@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/binary_file.h"
 #include "foundation/folder_tree_win32.h"
 #include "foundation/unique_handle_win32.h"
 #include "package/package_file.h"
 #include "package/package_writer.h"
 #include "reparse_points.h"
 #include "setup/launcher_extract_host_win32.h"
+#include "support/file_text.h"
 #include "test_support.h"
 
 namespace {
@@ -45,7 +45,7 @@ struct Outside {
         time = WriteTimeOf(Victim());
     }
     static void Write(const std::string& path, const std::string& text) {
-        ASSERT_TRUE(OutputFile(path).Write(text)) << path;
+        ASSERT_TRUE(WriteFileText(path, text)) << path;
         const UniqueHandle file(
             CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         const FILETIME old{0x10000000, 0x01C00000};  // long ago, so that any write shows
@@ -108,7 +108,7 @@ TEST(HostileExtraction, LinksInTheTargetAreNeverWrittenThroughAndDevicesNeverOpe
         trailer.StoredChecksum = kChecksumNotCompared;
         trailer.Encode(raw);
         bytes.replace(bytes.size() - kTrailerLength, kTrailerLength, reinterpret_cast<const char*>(raw), kTrailerLength);
-        ASSERT_TRUE(OutputFile(package).Write(bytes));
+        ASSERT_TRUE(WriteFileText(package, bytes)) << package;
     }
 
     ExtractRequest request;

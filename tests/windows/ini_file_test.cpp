@@ -7,15 +7,10 @@
 
 #include <string>
 
-#include "foundation/binary_file.h"
+#include "support/file_text.h"
 #include "test_support.h"
 
 namespace {
-
-std::string Contents(const std::string& path) {
-    std::string text;
-    return ReadWholeFile(path, text) ? text : "<missing>";
-}
 
 TEST(IniFileTest, WriteThenRead) {
     TestFolder folder;
@@ -25,7 +20,7 @@ TEST(IniFileTest, WriteThenRead) {
     EXPECT_TRUE(WriteIniInt(ini, "AutoUpdate", "Negative", -5));
     EXPECT_TRUE(WriteIniInt(ini, "AutoUpdate", "Large", 9000000000));
 
-    const std::string text = Contents(ini);
+    const std::string text = FileText(ini);
     EXPECT_NE(text.find("[AutoUpdate]"), std::string::npos) << text;
     EXPECT_NE(text.find("Negative=-5"), std::string::npos) << text;
 

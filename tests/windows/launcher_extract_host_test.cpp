@@ -12,15 +12,16 @@
 #include <functional>
 #include <thread>
 
-#include "foundation/binary_file.h"
 #include "foundation/folder_tree_win32.h"
 #include "foundation/system_info_win32.h"
+#include "foundation/unique_handle_win32.h"
 #include "lang/language_defaults.h"
 #include "message_box_reader.h"
 #include "message_window.h"
 #include "package/package_file.h"
 #include "package/package_writer.h"
 #include "setup/launcher_extract_host_win32.h"
+#include "support/file_text.h"
 #include "test_support.h"
 #include "ui/progress_window_win32.h"
 
@@ -48,8 +49,7 @@ void WriteRestamped(const std::string& path, std::string bytes, const std::funct
         if (pass == 1) trailer.StoredChecksum = PackageChecksum(path, kTrailerLength);
         trailer.Encode(raw);
         std::memcpy(bytes.data() + at, raw, kTrailerLength);
-        OutputFile out(path);
-        ASSERT_TRUE(out.Write(bytes) && out.Close()) << path;
+        ASSERT_TRUE(WriteFileText(path, bytes)) << path;
     }
 }
 
@@ -227,14 +227,14 @@ TEST_F(LauncherExtractHostTest, OnlyTheFirstFailedWriteShowsAnErrorBox) {
 
     // Another program holds both files open without sharing, so neither can be extended.
     ASSERT_TRUE(CreateFolderTree(request.TargetFolder));
-    std::vector<HANDLE> holders;
+    std::vector<UniqueHandle> holders;
     for (const char* name : {"locked1.txt", "locked2.txt"}) {
-        HANDLE file = CreateFileA(Target(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        UniqueHandle file(CreateFileA(Target(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file.Valid());
         DWORD written = 0;
-        WriteFile(file, "old", 3, &written, nullptr);
-        holders.push_back(file);
+        WriteFile(file.Get(), "old", 3, &written, nullptr);
+        holders.push_back(std::move(file));
     }
 
     ExtractResult result;
@@ -256,7 +256,7 @@ TEST_F(LauncherExtractHostTest, OnlyTheFirstFailedWriteShowsAnErrorBox) {
                                     EXPECT_EQ(view.Captions, std::vector<std::string>{"&OK"});
                                     Press(view, "&OK");
                                 });
-    for (HANDLE file : holders) CloseHandle(file);
+    holders.clear();
     EXPECT_EQ(boxes, 1) << "the second failure is counted, not shown";
     EXPECT_EQ(ExtractionFailureCount(), 2);
     EXPECT_EQ(result.FilesFailed, 2);

@@ -5,6 +5,7 @@
 
 #include "foundation/binary_file.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_handle_win32.h"
 #include "message_box_reader.h"
 #include "package/identity_token.h"
 #include "package/package_writer.h"
@@ -32,12 +33,11 @@ void ExpectTraced(const ProcessResult& run, const std::string& text) {
 }
 
 void AppendBytes(const std::string& path, size_t count) {
-    HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const UniqueHandle file(CreateFileA(path.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file.Valid());
     std::string junk(count, 'j');
     DWORD written = 0;
-    WriteFile(file, junk.data(), static_cast<DWORD>(junk.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.Get(), junk.data(), static_cast<DWORD>(junk.size()), &written, nullptr);
     ASSERT_EQ(written, count);
 }
 

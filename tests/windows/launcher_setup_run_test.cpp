@@ -15,6 +15,7 @@
 #include "foundation/path_utils.h"
 #include "foundation/system_folders_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_find_win32.h"
 #include "foundation/unique_handle_win32.h"
 #include "message_box_reader.h"
 #include "message_window.h"
@@ -22,6 +23,7 @@
 #include "package/package_writer.h"
 #include "setup/engine_contract.h"
 #include "setup/temp_space.h"
+#include "support/file_text.h"
 #include "test_support.h"
 
 namespace {
@@ -192,8 +194,7 @@ protected:
     }
     // C:\TEMP as a file: no probe can be written on C:, so it is no alternative.
     void BlockDriveC() {
-        OutputFile blocker("C:\\TEMP");
-        ASSERT_TRUE(blocker.Close());
+        ASSERT_TRUE(WriteFileText("C:\\TEMP", ""));
     }
     std::string SetupClaiming100Megabytes() {
         std::string setup = WriteSetup(Layout(Instructions(3)));
@@ -236,9 +237,7 @@ TEST_F(NoRoomTest, SpaceQuestionAnsweredNoExtractsNothing) {
     EXPECT_EQ(run.ExitCode, 0u);
     EXPECT_FALSE(FolderExists(target));
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA("D:\\Temp\\SETUP_*", &found);
-    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "nothing is left in the temporary folder";
-    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    EXPECT_EQ(FindFirst("D:\\Temp\\SETUP_*", found), nullptr) << "nothing is left in the temporary folder";
 }
 
 TEST_F(SetupRunTest, DamagedPackageShowsBadCrcAndStartsNoEngine) {
@@ -315,16 +314,11 @@ TEST_F(SetupRunTest, CompletionDecidesWhetherTheUpdateShortcutsGo) {
     } cases[] = {{"the engine completed", "1", true}, {"the engine left the atom", "0", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Why);
-        for (const std::string& link : {startUp, check}) {
-            OutputFile out(link);
-            out.Write("shortcut");
-        }
-        OutputFile settings(folder.File("upd.original"));
-        settings.Write("[UnInstall]\r\nStartUpLink=" + startUp + "\r\nCheckforNewUpdateLink=" + check + "\r\n");
-        settings.Close();
-        OutputFile description(folder.File("upd.ini"));
-        description.Write("[NewSetup]\r\nRemoveStartUpShortcut=1\r\nRemoveCheckForNewUpdateShortcut=0\r\n");
-        description.Close();
+        for (const std::string& link : {startUp, check}) ASSERT_TRUE(WriteFileText(link, "shortcut")) << link;
+        ASSERT_TRUE(WriteFileText(folder.File("upd.original"),
+                                  "[UnInstall]\r\nStartUpLink=" + startUp + "\r\nCheckforNewUpdateLink=" + check + "\r\n"));
+        ASSERT_TRUE(WriteFileText(folder.File("upd.ini"),
+                                  "[NewSetup]\r\nRemoveStartUpShortcut=1\r\nRemoveCheckForNewUpdateShortcut=0\r\n"));
         viewer.Clear();
 
         ProcessResult run = RunAndCapture(WriteSetup(Layout(Instructions(0, std::string("RemoveAtom=") + c.RemoveAtom + "\r\n"))), "");
@@ -349,13 +343,11 @@ TEST_F(SetupRunTest, TwoRunsWithTheSameFileTimeKeepTheirOwnWorkFolders) {
     std::string second = WriteSetup(secondLayout, "second.exe");
     // Same modification time, so the same work folder name.
     {
-        HANDLE from = CreateFileA(first.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        HANDLE to = CreateFileA(second.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        const UniqueHandle from(CreateFileA(first.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        const UniqueHandle to(CreateFileA(second.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         FILETIME written;
-        ASSERT_TRUE(GetFileTime(from, nullptr, nullptr, &written));
-        ASSERT_TRUE(SetFileTime(to, nullptr, nullptr, &written));
-        CloseHandle(from);
-        CloseHandle(to);
+        ASSERT_TRUE(GetFileTime(from.Get(), nullptr, nullptr, &written));
+        ASSERT_TRUE(SetFileTime(to.Get(), nullptr, nullptr, &written));
     }
 
     ProcessResult firstRun, secondRun;
@@ -387,10 +379,8 @@ TEST_F(SetupRunTest, WorkFolderThatCannotBeClearedIsPassedOver) {
     const std::string plantedTarget = folder.File("planted-target");
     ASSERT_TRUE(CreateDirectoryA(planted.c_str(), nullptr) || FolderExists(planted));
     ASSERT_TRUE(CopyFileA(EnginePath().c_str(), (planted + "\\Engine.exe").c_str(), FALSE));
-    {
-        OutputFile ini(planted + "\\Engine.ini");
-        ini.Write("[Engine]\r\nTargetFolder=" + plantedTarget + "\r\nExitCode=66\r\n[Files]\r\n");
-    }
+    ASSERT_TRUE(WriteFileText(planted + "\\Engine.ini",
+                              "[Engine]\r\nTargetFolder=" + plantedTarget + "\r\nExitCode=66\r\n[Files]\r\n"));
     std::string heldFolder, result;
     {
         // Held open without sharing delete or write, as by a process that planted it.

@@ -13,6 +13,7 @@
 #include "foundation/ini_file_win32.h"
 #include "foundation/system_folders_win32.h"
 #include "foundation/text_utils.h"
+#include "support/file_text.h"
 #include "test_support.h"
 
 namespace {

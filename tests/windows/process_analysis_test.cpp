@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -34,6 +37,19 @@ std::unique_ptr<TAnalizer> Analyse(uint32_t processId) {
     analizer->Collect();
     analizer->Score();
     return analizer;
+}
+
+// Runs a wait on a thread of its own while this one pumps messages; false when it has not
+// returned after a minute, far beyond the second or so that the waits here take. A wait that
+// never ends so fails its case instead of hanging the test until ctest ends it; its thread is
+// left to the end of the process.
+bool ReturnsInTime(std::function<void()> wait) {
+    const auto returned = std::make_shared<std::atomic<bool>>(false);
+    std::thread([wait, returned] {
+        wait();
+        *returned = true;
+    }).detach();
+    return PollUntil([&] { return returned->load(); }, 60000);
 }
 
 // A copy of the test program under its own name in a fresh folder, started in a mode.
@@ -281,22 +297,25 @@ TEST(PostToMainWindowTest, DeliversToAWindowOfTheTestItself) {
     EXPECT_TRUE(PollUntil([&] { return TestWindow::CountedMessages() == before + 1; }, 5000));
 }
 
-TEST(PostToMainWindowTest, CloseSendsWmCloseWith15And255) {
-    Helper helper;
-    ASSERT_TRUE(helper.Start(kChildMainWindow));
-    EXPECT_TRUE(PostCloseToProgram(helper.path, true));
-    uint32_t exitCode = 0;
-    ASSERT_TRUE(helper.child.WaitExit(20000, exitCode));
-    EXPECT_EQ(exitCode, kExitByClose + 15255);
-}
-
-TEST(PostToMainWindowTest, QuitSendsWmQuitWith15And255) {
-    Helper helper;
-    ASSERT_TRUE(helper.Start(kChildMainWindow));
-    EXPECT_TRUE(PostQuitToProgram(helper.path, true));
-    uint32_t exitCode = 0;
-    ASSERT_TRUE(helper.child.WaitExit(20000, exitCode));
-    EXPECT_EQ(exitCode, kExitByQuit + 15255);
+TEST(PostToMainWindowTest, CloseAndQuitArriveWith15And255) {
+    // The helper's exit code tells which message ended it and with which parameters.
+    const struct {
+        const char* message;
+        bool (*post)(const std::string& path, bool ignoreName);
+        uint32_t exitBase;
+    } cases[] = {
+        {"WM_CLOSE", PostCloseToProgram, kExitByClose},
+        {"WM_QUIT", PostQuitToProgram, kExitByQuit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Helper helper;
+        ASSERT_TRUE(helper.Start(kChildMainWindow));
+        EXPECT_TRUE(c.post(helper.path, true));
+        uint32_t exitCode = 0;
+        ASSERT_TRUE(helper.child.WaitExit(20000, exitCode));
+        EXPECT_EQ(exitCode, c.exitBase + 15255);
+    }
 }
 
 // ---- ending and waiting -------------------------------------------------------------------
@@ -346,8 +365,18 @@ TEST(WaitForProcessEndTest, GivesUpAfterTheTimeOutWhileTheProgramRuns) {
 }
 
 TEST(WaitForProcessEndTest, ReturnsForAProgramThatDoesNotRun) {
-    WaitForProcessEnd(kNotRunning, 0);
-    EXPECT_FALSE(IsProcessRunning(kNotRunning));
+    // Without a time limit, only finding no process ends the wait: for each of these names no
+    // program runs, though one named much like them does, and is left running.
+    Helper helper("vellum waited.exe");
+    ASSERT_TRUE(helper.Start(kChildMainWindow));
+    for (const std::string& path : {kNotRunning, "\"" + kNotRunning + "\"", helper.folder.File("vellum other.exe"),
+                                    helper.folder.File("vellum waited.ex"), helper.folder.File("vellum waited.exe.old"),
+                                    std::string("C:\\nowhere\\waited.exe")}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(FindProcessId(path, false, false), 0u);
+        EXPECT_TRUE(ReturnsInTime([path] { WaitForProcessEnd(path, 0); }));
+        EXPECT_TRUE(helper.child.Running());
+    }
 }
 
 TEST(WaitForProcessEndTest, KeepsTheCallersWindowsServed) {
@@ -368,9 +397,23 @@ TEST(WaitWhileWindowExistsTest, ReturnsWhenTheWindowIsGone) {
 }
 
 TEST(WaitWhileWindowExistsTest, ReturnsAtOnceWithoutSuchWindow) {
+    // A window that matches in class or title only is not waited for; nor is anything when
+    // both are empty, though windows of every class and title exist.
     TestWindow window("Other title", false, nullptr, "VellumTestStays");
-    WaitWhileWindowExists("VellumTestStays", "Not this title");
-    WaitWhileWindowExists("VellumTestNoSuchClass", "");
-    WaitWhileWindowExists("", "");
-    EXPECT_TRUE(IsWindow(window.Handle()));
+    ASSERT_NE(window.Handle(), nullptr);
+    const struct {
+        const char* windowClass;
+        const char* title;
+    } cases[] = {
+        {"VellumTestStays", "Not this title"},
+        {"VellumTestNoSuchClass", "Other title"},
+        {"VellumTestNoSuchClass", ""},
+        {"", "Not this title"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.windowClass) + " [" + c.title + "]");
+        EXPECT_TRUE(ReturnsInTime([c] { WaitWhileWindowExists(c.windowClass, c.title); }));
+        EXPECT_TRUE(IsWindow(window.Handle()));
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "child_process.h"
 #include "foundation/self_delete.h"
+#include "support/file_text.h"
 #include "test_support.h"
 
 namespace {
@@ -50,12 +51,7 @@ TEST(DeleteMySelfTest, RemovesTheEndedExecutableAndKeepsItsFolder) {
     const std::string exe = folder.File("self deleting copy.exe");
     const std::string other = folder.File("stays.txt");
     ASSERT_TRUE(CopyTestProgram(exe));
-    {
-        HANDLE file =
-            CreateFileA(other.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        CloseHandle(file);
-    }
+    ASSERT_TRUE(WriteFileText(other, ""));
     RemoveOnExit cleanup{exe, ""};
 
     RunSelfDeleting(exe, folder.Path(), false);

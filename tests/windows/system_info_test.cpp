@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "foundation/module_path_win32.h"
 #include "foundation/registry_win32.h"
@@ -89,14 +91,26 @@ TEST(SystemInfoTest, ErrorTexts) {
     EXPECT_EQ(SystemErrorText(0x20001234u), "");
 }
 
+struct ReleaseScreenDc {
+    void operator()(HDC dc) const { ReleaseDC(nullptr, dc); }
+};
+
 TEST(SystemInfoTest, ScreenMetrics) {
     const int dpi = ScreenDpi();
     EXPECT_GT(dpi, 0);
     EXPECT_EQ(ScreenDpi(), dpi);
-    EXPECT_EQ(PointsToPixels(72), dpi);
-    EXPECT_EQ(PointsToPixels(0), 0);
-    EXPECT_EQ(PointsToPixels(9), MulDiv(9, dpi, 72));
-    EXPECT_EQ(PointsToPixels(-36), -(dpi / 2));
+    // The screen's own figure, read here without the helper.
+    const std::unique_ptr<std::remove_pointer_t<HDC>, ReleaseScreenDc> screen(GetDC(nullptr));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(dpi, GetDeviceCaps(screen.get(), LOGPIXELSY));
+    // Wine's prefix keeps 96 dots per inch: a point is 4/3 of a pixel, rounded to the nearest
+    // whole pixel on either side of zero.
+    ASSERT_EQ(dpi, 96) << "the pixel figures below are those of 96 dpi";
+    const struct {
+        int points, pixels;
+    } cases[] = {{0, 0},  {1, 1},   {2, 3},   {8, 11},   {9, 12},    {10, 13},
+                 {11, 15}, {72, 96}, {-1, -1}, {-8, -11}, {-10, -13}, {-36, -48}};
+    for (const auto& c : cases) EXPECT_EQ(PointsToPixels(c.points), c.pixels) << c.points << " points";
 
     RECT area{};
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));

@@ -42,7 +42,5 @@ struct PackageLayout;
 // Writes the real launcher with the package of `layout` appended (its stub is replaced by
 // launcher.exe) to path.
 void WriteLauncherWithPackage(PackageLayout layout, const std::string& path);
-// The whole text of a file ("" when missing).
-std::string FileText(const std::string& path);
 // Ends every process that owns a top-level window of the class (cleanup after a failed test).
 void TerminateWindowOwners(const std::string& className);

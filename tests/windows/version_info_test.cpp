@@ -9,9 +9,9 @@
 #include <string>
 
 #include "message_window.h"
-#include "foundation/binary_file.h"
 #include "foundation/module_path_win32.h"
 #include "foundation/text_utils.h"
+#include "support/file_text.h"
 #include "test_support.h"
 
 namespace {
@@ -68,10 +68,7 @@ TEST(VersionInfoTest, FileWithoutVersionResource) {
     ASSERT_TRUE(viewer.Running());
     TestFolder folder;
     const std::string plain = folder.File("plain.exe");
-    {
-        OutputFile out(plain);
-        out.Write("not a program at all");
-    }
+    ASSERT_TRUE(WriteFileText(plain, "not a program at all"));
     EXPECT_EQ(GetExeVersion(plain, 1, 4), "");
     EXPECT_EQ(GetExeVersion(plain, 2, 3), "");
     const std::string text = viewer.Text();

@@ -8,20 +8,14 @@
 #include <vector>
 
 #include "commands.h"
-#include "foundation/binary_file.h"
-#include "package_bytes.h"
-#include "scratch_folder.h"
+#include "support/file_text.h"
+#include "support/package_bytes.h"
+#include "support/scratch_folder.h"
 #include "vpack_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, bytes);
-    return bytes;
-}
 
 class VpackVolumesTest : public testing::Test {
 protected:
@@ -72,8 +66,8 @@ TEST_F(VpackVolumesTest, BuildsASetThatListVerifyAndExtractFollow) {
 
     Captured extract = RunCaptured(RunExtract, {"extract", setup, folder_.File("out")});
     ASSERT_EQ(extract.Code, kExitOk) << extract.Err;
-    EXPECT_TRUE(ReadAll(folder_.File("out/Engine.exe")) == engineBytes_);
-    EXPECT_EQ(ReadAll(folder_.File("out/readme.txt")), "Read me.\n");
+    EXPECT_TRUE(FileText(folder_.File("out/Engine.exe")) == engineBytes_);
+    EXPECT_EQ(FileText(folder_.File("out/readme.txt")), "Read me.\n");
 
     fs::remove(setup + ".002");
     Captured broken = RunCaptured(RunVerify, {"verify", setup});

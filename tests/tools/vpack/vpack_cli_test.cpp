@@ -7,8 +7,9 @@
 #include "commands.h"
 #include "package/identity_token.h"
 #include "package/tgfileinfo.h"
-#include "package_bytes.h"
-#include "scratch_folder.h"
+#include "support/file_text.h"
+#include "support/package_bytes.h"
+#include "support/scratch_folder.h"
 #include "vpack_run.h"
 
 namespace {
@@ -69,8 +70,8 @@ TEST_F(VpackTest, BuildAddsTheFilesOfAFolderAndVerifyPasses) {
     std::string setup = folder_.File("out.exe");
     std::string content = folder_.File("content");
     std::filesystem::create_directory(content);
-    OutputFile(content + "/b.txt").Write("bbb");
-    OutputFile(content + "/a.txt").Write("aa");
+    ASSERT_TRUE(WriteFileText(content + "/b.txt", "bbb"));
+    ASSERT_TRUE(WriteFileText(content + "/a.txt", "aa"));
     ASSERT_EQ(RunCaptured(RunBuild, {"build", "--stub", stub_, "--output", setup, "--stored", content}).Code, kExitOk);
     Captured list = RunCaptured(RunList, {"list", setup});
     size_t a = list.Out.find("a.txt  [stored]"), b = list.Out.find("b.txt  [stored]");

@@ -1,11 +1,13 @@
 // A fresh folder for one test's files, removed with everything in it afterwards.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
 
-#include "foundation/binary_file.h"
+#include "support/file_text.h"
 
 class ScratchFolder {
 public:
@@ -23,12 +25,12 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     std::string File(const std::string& name) const { return (path_ / name).string(); }
-    // Writes bytes to a new file in the folder and returns its path.
+    // Writes bytes to a new file in the folder and returns its path; a fixture that cannot be
+    // written fails the test.
     std::string Write(const std::string& name, const std::string& bytes) const {
-        OutputFile out(File(name));
-        out.Write(bytes);
-        out.Close();
-        return File(name);
+        const std::string path = File(name);
+        EXPECT_TRUE(WriteFileText(path, bytes)) << "cannot write the fixture " << path;
+        return path;
     }
 
 private:

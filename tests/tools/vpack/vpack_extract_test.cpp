@@ -5,19 +5,13 @@
 #include <filesystem>
 
 #include "commands.h"
-#include "foundation/binary_file.h"
-#include "package_bytes.h"
-#include "scratch_folder.h"
+#include "support/file_text.h"
+#include "support/package_bytes.h"
+#include "support/scratch_folder.h"
 #include "terminal_host.h"
 #include "vpack_run.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, bytes);
-    return bytes;
-}
 
 TEST(VpackExtractTest, BuiltSetupExtractsToTheSameFilesAndNamesTheProgram) {
     ScratchFolder folder;
@@ -33,8 +27,8 @@ TEST(VpackExtractTest, BuiltSetupExtractsToTheSameFilesAndNamesTheProgram) {
     Captured extract = RunCaptured(RunExtract, {"extract", "--agent=agent.exe", setup, folder.File("out/deep")});
 
     ASSERT_EQ(extract.Code, kExitOk) << extract.Err;
-    EXPECT_EQ(ReadAll(folder.File("out/deep/Engine.exe")), big);
-    EXPECT_EQ(ReadAll(folder.File("out/deep/readme.txt")), "Read me.\n");
+    EXPECT_EQ(FileText(folder.File("out/deep/Engine.exe")), big);
+    EXPECT_EQ(FileText(folder.File("out/deep/readme.txt")), "Read me.\n");
     EXPECT_TRUE(std::filesystem::exists(folder.File("out/deep/agent.exe")));
     EXPECT_NE(extract.Out.find("2 file records written"), std::string::npos) << extract.Out;
     EXPECT_NE(extract.Out.find("program to start: Engine.exe*"), std::string::npos) << extract.Out;
@@ -70,7 +64,7 @@ TEST(VpackExtractTest, FilesWithoutAPackageAndSkippedVolumesExitWithOne) {
         EXPECT_EQ(run.Code, kExitProblem) << run.Out;
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
     }
-    EXPECT_EQ(ReadAll(folder.File("out/a.txt")), "a");  // the first volume was extracted
+    EXPECT_EQ(FileText(folder.File("out/a.txt")), "a");  // the first volume was extracted
 }
 
 // Names come from the package: an escape sequence in one must not reach the terminal raw.
@@ -112,7 +106,7 @@ TEST(VpackExtractTest, ProblemsGiveExitCodeOneWithAMessage) {
     std::string file = folder.Write("a.txt", std::string(5000, 'a'));
     std::string setup = folder.File("setup.exe");
     ASSERT_EQ(RunVpack(RunBuild, {"build", "-s", stub, "-o", setup, file}), kExitOk);
-    std::string bytes = ReadAll(setup);
+    std::string bytes = FileText(setup);
     bytes[2048 + 40] ^= 1;  // inside the records: the stored checksum no longer matches
     std::string damaged = folder.Write("damaged.exe", bytes);
 
