@@ -12,6 +12,7 @@
 #include "foundation/system_folders_win32.h"
 #include "foundation/system_info_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_atom_win32.h"
 #include "foundation/unique_handle_win32.h"
 #include "launcher/engine_command.h"
 #include "launcher/engine_contract.h"
@@ -56,8 +57,8 @@ bool RunEngine(const std::string& runName, const std::string& arguments, const s
     std::string checkLink = settings.CheckforNewUpdateLink();
     TraceLine(" ==== WinExec(Engine.exe) >>" + line + "<<");
 
-    std::string atomName = kCompletionAtomPrefix + tag;
-    GlobalAddAtomA(atomName.c_str());
+    // Present until the engine deletes it on completion; deleted here on every other path.
+    UniqueGlobalAtom completionAtom(kCompletionAtomPrefix + tag);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -74,9 +75,8 @@ bool RunEngine(const std::string& runName, const std::string& arguments, const s
     WaitWhileWindowExists(kEngineDialogClassPrefix + tag, "");
     Wait(1000);
 
-    ATOM atom = GlobalFindAtomA(atomName.c_str());
-    bool completed = atom == 0;
-    if (atom) GlobalDeleteAtom(atom);
+    bool completed = !completionAtom.Present();
+    completionAtom.Reset();
     if (completed) {
         RemoveShortcut(settings.RemoveStartUpShortcut(), startUpLink);
         RemoveShortcut(settings.RemoveCheckForNewUpdateShortcut(), checkLink);

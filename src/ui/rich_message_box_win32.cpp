@@ -9,8 +9,10 @@
 #include "foundation/sub_list.h"
 #include "foundation/system_info_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_dc_win32.h"
 #include "foundation/unique_gdi_object_win32.h"
 #include "foundation/unique_module_win32.h"
+#include "foundation/unique_window_win32.h"
 #include "ui/markup.h"
 #include "ui/message_box_layout.h"
 
@@ -202,31 +204,38 @@ private:
 };
 
 // The box's window class, registered while a box is open.
-class BoxClassRegistration {
-public:
-    explicit BoxClassRegistration(HINSTANCE instance) : instance_(instance) {
-        WNDCLASSA boxClass{};
-        boxClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-        boxClass.lpfnWndProc = BoxProcedure;
-        boxClass.hInstance = instance;
-        boxClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        boxClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        boxClass.lpszClassName = kBoxClass;
-        RegisterClassA(&boxClass);
-    }
-    ~BoxClassRegistration() { UnregisterClassA(kBoxClass, instance_); }
-    BoxClassRegistration(const BoxClassRegistration&) = delete;
-    BoxClassRegistration& operator=(const BoxClassRegistration&) = delete;
-
-private:
-    HINSTANCE instance_;
-};
+WNDCLASSA BoxClass(HINSTANCE instance) {
+    WNDCLASSA boxClass{};
+    boxClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    boxClass.lpfnWndProc = BoxProcedure;
+    boxClass.hInstance = instance;
+    boxClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    boxClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    boxClass.lpszClassName = kBoxClass;
+    return boxClass;
+}
 
 HFONT MakeBoxFont() {
     const BoxFontSettings& settings = FontSettings();
     return CreateFontA(-PointsToPixels(settings.Size), 0, 0, 0, 0, FALSE, FALSE, FALSE,
                        static_cast<BYTE>(settings.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        0x20, settings.Face.c_str());
+}
+
+// The size the plain text needs in the box's font, measured in the control's own context.
+TextSize MeasureInControl(HWND control, const std::string& plain) {
+    const UniqueWindowDc controlDc(control);
+    const HDC dc = controlDc.Get();
+    const DcSelection font(dc, State().Font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+    if (SameTextTrimmed(FontSettings().Face, "MS PGothic")) ++lineHeight;
+    return MeasureBoxText(plain, lineHeight, [dc](const std::string& piece) {
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, piece.c_str(), static_cast<int>(piece.size()), &extent);
+        return static_cast<int>(extent.cx);
+    });
 }
 
 // Puts the plain text in the control, makes the spans bold, and returns the size it needs.
@@ -243,19 +252,7 @@ TextSize FillTextControl(HWND control, const std::string& text) {
     }
     SendMessageA(control, EM_SETSEL, 0, 0);
 
-    HDC dc = GetDC(control);
-    HGDIOBJ previous = SelectObject(dc, State().Font);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
-    if (SameTextTrimmed(FontSettings().Face, "MS PGothic")) ++lineHeight;
-    TextSize size = MeasureBoxText(markup.Plain, lineHeight, [dc](const std::string& piece) {
-        SIZE extent{};
-        GetTextExtentPoint32A(dc, piece.c_str(), static_cast<int>(piece.size()), &extent);
-        return static_cast<int>(extent.cx);
-    });
-    SelectObject(dc, previous);
-    ReleaseDC(control, dc);
+    TextSize size = MeasureInControl(control, markup.Plain);
 
     int measured = size.Width;
     size.Width = measured + 10;
@@ -333,7 +330,7 @@ int RichMessageBox(HWND owner, const std::string& text, const std::string& title
     UniqueModule boxReference("RICHED32.DLL");
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    BoxClassRegistration boxClass(instance);
+    const UniqueWindowClass boxClass(BoxClass(instance));
     state.Box = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kBoxClass, title.c_str(),
                                 WS_VISIBLE | WS_CAPTION | WS_SYSMENU, -100, -100, 10, 10, owner, nullptr, instance,
                                 nullptr);
