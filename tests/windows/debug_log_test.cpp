@@ -12,6 +12,7 @@
 #include "foundation/date_time_win32.h"
 #include "foundation/module_path_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_handle_win32.h"
 
 namespace {
 
@@ -78,12 +79,12 @@ TEST_F(DebugLogTest, LinesCarryStampThreadAndIndent) {
 TEST_F(DebugLogTest, AppendsWhileOthersHaveTheFileOpen) {
     SetRunLogSwitch(true);
     LogLine("one");
-    HANDLE reader = CreateFileA(LogFilePath().c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
-    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    UniqueHandle reader(CreateFileA(LogFilePath().c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
+    ASSERT_NE(reader.Get(), INVALID_HANDLE_VALUE);
     LogLine("two");
-    CloseHandle(reader);
+    reader.Reset();
     LogLine("three");
     const std::string text = Contents(LogFilePath());
     const size_t one = text.find("   one\r\n");

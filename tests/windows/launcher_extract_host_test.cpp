@@ -15,6 +15,8 @@
 #include "foundation/binary_file.h"
 #include "foundation/folder_tree_win32.h"
 #include "foundation/system_info_win32.h"
+#include "foundation/unique_handle_win32.h"
+#include "foundation/unique_window_win32.h"
 #include "launcher/launcher_extract_host_win32.h"
 #include "lang/language_defaults.h"
 #include "launcher/progress_window_win32.h"
@@ -88,10 +90,10 @@ class LauncherExtractHostTest : public testing::Test {
 protected:
     void SetUp() override {
         InitCommonControls();
-        parent = CreateWindowExA(0, "Static", "progress", WS_OVERLAPPED, 0, 0, 492, 110, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(parent, nullptr);
-        LauncherControls() = CreateProgressControls(parent, 0);
+        parent.Reset(CreateWindowExA(0, "Static", "progress", WS_OVERLAPPED, 0, 0, 492, 110, nullptr, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr));
+        ASSERT_NE(parent.Get(), nullptr);
+        LauncherControls() = CreateProgressControls(parent.Get(), 0);
         ResetExtractionFailureCount();
         RegisterAutoPlayCancel(false);
         request.TargetFolder = folder.File("target");
@@ -103,7 +105,7 @@ protected:
     void TearDown() override {
         DeleteFolderTree(folder.File("target"), true);
         LauncherControls() = ProgressControls();
-        DestroyWindow(parent);
+        parent.Reset();
     }
 
     // Volume 1 (pkg.001) holds readme.txt and the program to start, volume 2 data.bin; volume 2
@@ -154,7 +156,7 @@ protected:
     std::string staged = folder.File("staged.bin");
     ExtractRequest request;
     LauncherExtractHost host;
-    HWND parent = nullptr;
+    UniqueWindow parent;
 };
 
 TEST_F(LauncherExtractHostTest, MissingVolumeIsAskedForUntilTheUserInsertsIt) {
@@ -227,14 +229,14 @@ TEST_F(LauncherExtractHostTest, OnlyTheFirstFailedWriteShowsAnErrorBox) {
 
     // Another program holds both files open without sharing, so neither can be extended.
     ASSERT_TRUE(CreateFolderTree(request.TargetFolder));
-    std::vector<HANDLE> holders;
+    std::vector<UniqueHandle> holders;
     for (const char* name : {"locked1.txt", "locked2.txt"}) {
-        HANDLE file = CreateFileA(Target(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        UniqueHandle file(CreateFileA(Target(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_NE(file.Get(), INVALID_HANDLE_VALUE);
         DWORD written = 0;
-        WriteFile(file, "old", 3, &written, nullptr);
-        holders.push_back(file);
+        WriteFile(file.Get(), "old", 3, &written, nullptr);
+        holders.push_back(std::move(file));
     }
 
     ExtractResult result;
@@ -256,7 +258,7 @@ TEST_F(LauncherExtractHostTest, OnlyTheFirstFailedWriteShowsAnErrorBox) {
                                     EXPECT_EQ(view.Captions, std::vector<std::string>{"&OK"});
                                     Press(view, "&OK");
                                 });
-    for (HANDLE file : holders) CloseHandle(file);
+    holders.clear();
     EXPECT_EQ(boxes, 1) << "the second failure is counted, not shown";
     EXPECT_EQ(ExtractionFailureCount(), 2);
     EXPECT_EQ(result.FilesFailed, 2);

@@ -5,6 +5,7 @@
 
 #include "foundation/binary_file.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_handle_win32.h"
 #include "package/identity_token.h"
 #include "package/package_writer.h"
 #include "package/tgfileinfo.h"
@@ -31,12 +32,12 @@ void ExpectTraced(const ProcessResult& run, const std::string& text) {
 }
 
 void AppendBytes(const std::string& path, size_t count) {
-    HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    UniqueHandle file(CreateFileA(path.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(file.Get(), INVALID_HANDLE_VALUE);
     std::string junk(count, 'j');
     DWORD written = 0;
-    WriteFile(file, junk.data(), static_cast<DWORD>(junk.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.Get(), junk.data(), static_cast<DWORD>(junk.size()), &written, nullptr);
+    file.Reset();
     ASSERT_EQ(written, count);
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/path_utils.h"
 #include "foundation/system_folders_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_find_win32.h"
 #include "foundation/unique_handle_win32.h"
 #include "launcher/engine_contract.h"
 #include "launcher/temp_space.h"
@@ -236,9 +237,8 @@ TEST_F(NoRoomTest, SpaceQuestionAnsweredNoExtractsNothing) {
     EXPECT_EQ(run.ExitCode, 0u);
     EXPECT_FALSE(FolderExists(target));
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA("D:\\Temp\\SETUP_*", &found);
-    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "nothing is left in the temporary folder";
-    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    const UniqueFind search = FindFirst("D:\\Temp\\SETUP_*", found);
+    EXPECT_EQ(search.get(), nullptr) << "nothing is left in the temporary folder";
 }
 
 TEST_F(SetupRunTest, DamagedPackageShowsBadCrcAndStartsNoEngine) {
@@ -349,13 +349,13 @@ TEST_F(SetupRunTest, TwoRunsWithTheSameFileTimeKeepTheirOwnWorkFolders) {
     std::string second = WriteSetup(secondLayout, "second.exe");
     // Same modification time, so the same work folder name.
     {
-        HANDLE from = CreateFileA(first.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        HANDLE to = CreateFileA(second.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        const UniqueHandle from(
+            CreateFileA(first.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        const UniqueHandle to(
+            CreateFileA(second.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         FILETIME written;
-        ASSERT_TRUE(GetFileTime(from, nullptr, nullptr, &written));
-        ASSERT_TRUE(SetFileTime(to, nullptr, nullptr, &written));
-        CloseHandle(from);
-        CloseHandle(to);
+        ASSERT_TRUE(GetFileTime(from.Get(), nullptr, nullptr, &written));
+        ASSERT_TRUE(SetFileTime(to.Get(), nullptr, nullptr, &written));
     }
 
     ProcessResult firstRun, secondRun;

@@ -7,6 +7,7 @@
 
 #include "child_process.h"
 #include "foundation/self_delete.h"
+#include "foundation/unique_handle_win32.h"
 #include "test_support.h"
 
 namespace {
@@ -51,10 +52,9 @@ TEST(DeleteMySelfTest, RemovesTheEndedExecutableAndKeepsItsFolder) {
     const std::string other = folder.File("stays.txt");
     ASSERT_TRUE(CopyTestProgram(exe));
     {
-        HANDLE file =
-            CreateFileA(other.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        CloseHandle(file);
+        const UniqueHandle file(
+            CreateFileA(other.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_NE(file.Get(), INVALID_HANDLE_VALUE);
     }
     RemoveOnExit cleanup{exe, ""};
 

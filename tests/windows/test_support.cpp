@@ -104,8 +104,7 @@ bool StartInOwnWineProcess(const std::string& program, const std::string& argume
     if (!CreateProcessA("Z:\\usr\\bin\\env", mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &info))
         return false;
-    if (info.hProcess) CloseHandle(info.hProcess);
-    if (info.hThread) CloseHandle(info.hThread);
+    const UniqueHandle process(info.hProcess), thread(info.hThread);
     return true;
 }
 
