@@ -49,7 +49,7 @@ void AgentTick() {
     state.TickGuard = false;
 }
 
-LRESULT AgentRequest(WPARAM type, LPARAM value) {
+LRESULT AnswerAgentRequest(WPARAM type, LPARAM value) {
     LauncherState& launcher = Launcher();
     WinIniStore store;
     AgentSettings settings(store, AgentFilesFor(launcher.OwnFolder, launcher.OwnPackage));
@@ -92,7 +92,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         NotifyListener(kNoticeAgentMessage, wm_AgentMsg);
         break;
     case wm_AgentMsg:
-        return AgentRequest(wParam, lParam);
+        return AnswerAgentRequest(wParam, lParam);
     default:
         if (message != 0 && message == AutoPlayCancelMessage()) return 1;
         break;
