@@ -19,6 +19,19 @@
 namespace {
 
 const char kBoxClass[] = "VMsgBox";
+
+// The box's style bits are the system's message-box numbers, so that callers may pass either.
+static_assert(kBoxButtonsOk == MB_OK && kBoxButtonsOkCancel == MB_OKCANCEL &&
+              kBoxButtonsAbortRetryIgnore == MB_ABORTRETRYIGNORE && kBoxButtonsYesNoCancel == MB_YESNOCANCEL &&
+              kBoxButtonsYesNo == MB_YESNO && kBoxButtonsRetryCancel == MB_RETRYCANCEL &&
+              kBoxButtonSetMask == MB_TYPEMASK);
+static_assert(kBoxIconError == MB_ICONERROR && kBoxIconQuestion == MB_ICONQUESTION &&
+              kBoxIconWarning == MB_ICONWARNING && kBoxIconInformation == MB_ICONINFORMATION &&
+              kBoxIconMask == MB_ICONMASK);
+static_assert(BoxDefaultButton(1) == MB_DEFBUTTON2 && BoxDefaultButton(3) == MB_DEFBUTTON4 &&
+              kBoxDefaultButtonMask == MB_DEFMASK);
+static_assert(kBoxRightAligned == MB_RIGHT && kBoxRtlReading == MB_RTLREADING &&
+              kBoxAlwaysAdded == (MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST));
 constexpr UINT_PTR kTimeoutTimer = 1;
 constexpr int kButtonWidth = 70;
 constexpr int kButtonHeight = 23;
@@ -219,7 +232,7 @@ HFONT MakeBoxFont() {
     const BoxFontSettings& settings = FontSettings();
     return CreateFontA(-PointsToPixels(settings.Size), 0, 0, 0, 0, FALSE, FALSE, FALSE,
                        static_cast<BYTE>(settings.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       0x20, settings.Face.c_str());
+                       DEFAULT_PITCH | FF_SWISS, settings.Face.c_str());
 }
 
 // The size the plain text needs in the box's font, measured in the control's own context.
@@ -278,11 +291,11 @@ TextSize FillTextControl(HWND control, const std::string& text) {
 }
 
 HICON IconForFlags(UINT flags) {
-    switch (flags & 0xF0) {
-    case 0x10: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_HAND));
-    case 0x20: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_QUESTION));
-    case 0x30: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_EXCLAMATION));
-    case 0x40: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_ASTERISK));
+    switch (flags & kBoxIconMask) {
+    case kBoxIconError: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_HAND));
+    case kBoxIconQuestion: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_QUESTION));
+    case kBoxIconWarning: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_EXCLAMATION));
+    case kBoxIconInformation: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_ASTERISK));
     default: return LoadIconA(GetModuleHandleA(nullptr), "MainIcon");
     }
 }
@@ -410,20 +423,22 @@ int EntryBox(UINT_PTR selector, const std::string& text, const std::string& titl
 
 void ErrorBox(UINT_PTR selector, const std::string& text, const std::string& title, const std::string& buttonList,
               int charset) {
-    EntryBox(selector, text, title, buttonList, charset, 0x10, 0, 0);
+    EntryBox(selector, text, title, buttonList, charset, kBoxButtonsOk | kBoxIconError, 0, 0);
 }
 
 void AttentionBox(UINT_PTR selector, const std::string& text, const std::string& title,
                   const std::string& buttonList, int charset, int timeoutMs) {
-    EntryBox(selector, text, title, buttonList, charset, 0x30, timeoutMs, 1);
+    EntryBox(selector, text, title, buttonList, charset, kBoxButtonsOk | kBoxIconWarning, timeoutMs, 1);
 }
 
 bool ConfirmBox(UINT_PTR selector, const std::string& text, const std::string& title, const std::string& buttonList,
                 int charset, int timeoutMs) {
-    return EntryBox(selector, text, title, buttonList, charset, 0x24, timeoutMs, 2) == IDYES;
+    const UINT flags = kBoxButtonsYesNo | kBoxIconQuestion;
+    return EntryBox(selector, text, title, buttonList, charset, flags, timeoutMs, 2) == IDYES;
 }
 
 bool OkCancelBox(UINT_PTR selector, const std::string& text, const std::string& title,
                  const std::string& buttonList, int charset) {
-    return EntryBox(selector, text, title, buttonList, charset, 0x21, 0, 2) == IDOK;
+    const UINT flags = kBoxButtonsOkCancel | kBoxIconQuestion;
+    return EntryBox(selector, text, title, buttonList, charset, flags, 0, 2) == IDOK;
 }

@@ -129,8 +129,8 @@ LRESULT CALLBACK ChildMainProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 [[noreturn]] void RunMessageBoxChild() {
-    const int answer =
-        ShowMessageBox(1, kChildBoxText, kChildBoxTitle, kDefaultButtonList, 0, MB_YESNOCANCEL | MB_ICONQUESTION, 0);
+    const int answer = ShowMessageBox(1, kChildBoxText, kChildBoxTitle, kDefaultButtonList, 0,
+                                      kBoxButtonsYesNoCancel | kBoxIconQuestion, 0);
     ExitProcess(static_cast<UINT>(answer));
 }
 
@@ -153,7 +153,7 @@ LRESULT CALLBACK ChildMainProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         ExitProcess(98);
     SignalReady(eventName);
     const int answer = ShowMessageBox(reinterpret_cast<UINT_PTR>(gone), kChildBoxText, kChildBoxTitle,
-                                      kDefaultButtonList, 0, MB_YESNOCANCEL | MB_ICONQUESTION, 0);
+                                      kDefaultButtonList, 0, kBoxButtonsYesNoCancel | kBoxIconQuestion, 0);
     ExitProcess(static_cast<UINT>(answer) + (IsWindowEnabled(active) ? kChildActiveEnabled : 0));
 }
 
