@@ -1,5 +1,6 @@
-// Owns a window's device context (GetDC) and releases it on every path; and an object
-// selected into a device context, with the previous one put back on every path.
+// Owns a window's device context (GetDC, or BeginPaint while it handles WM_PAINT) and releases
+// it on every path; and an object selected into a device context, with the previous one put
+// back on every path.
 #pragma once
 #include <windows.h>
 
@@ -18,6 +19,21 @@ public:
 
 private:
     HWND window_;
+    HDC dc_;
+};
+
+class PaintDc {
+public:
+    explicit PaintDc(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~PaintDc() { EndPaint(window_, &paint_); }
+    PaintDc(const PaintDc&) = delete;
+    PaintDc& operator=(const PaintDc&) = delete;
+
+    HDC Get() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};  // before dc_, which BeginPaint fills it for
     HDC dc_;
 };
 

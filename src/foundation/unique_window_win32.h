@@ -45,8 +45,6 @@ public:
     UniqueWindowClass(const UniqueWindowClass&) = delete;
     UniqueWindowClass& operator=(const UniqueWindowClass&) = delete;
 
-    bool Registered() const { return registered_; }
-
 private:
     HINSTANCE instance_;
     std::string name_;

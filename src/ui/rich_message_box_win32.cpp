@@ -133,8 +133,8 @@ bool FilterKeyboard(const MSG& message) {
 }
 
 void PaintBox(HWND box) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(box, &paint);
+    const PaintDc paint(box);
+    const HDC dc = paint.Get();
     RECT client;
     GetClientRect(box, &client);
     int h = client.bottom;
@@ -148,7 +148,6 @@ void PaintBox(HWND box) {
     UniqueBrush stripBrush(CreateSolidBrush(kIconStripColour));
     FillRect(dc, &strip, stripBrush.Get());
     if (State().Icon) DrawIcon(dc, 11, 20, State().Icon);
-    EndPaint(box, &paint);
 }
 
 LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
