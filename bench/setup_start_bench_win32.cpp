@@ -10,6 +10,7 @@
 #include "foundation/path_utils.h"
 #include "foundation/system_folders_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_handle_win32.h"
 #include "package/package_writer.h"
 
 namespace {
@@ -52,9 +53,8 @@ int64_t TimeToEngine(const std::string& launcher, size_t payload, const std::str
     DWORD started = GetTickCount();
     if (!CreateProcessA(setup.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
         return -1;
-    WaitForSingleObject(info.hProcess, 600000);
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
+    const UniqueHandle process(info.hProcess), thread(info.hThread);
+    WaitForSingleObject(process.Get(), 600000);
     std::string report;
     ReadWholeFile(target + "\\engine-report.txt", report);
     int64_t tick = ReportTick(report);

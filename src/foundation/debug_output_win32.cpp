@@ -5,6 +5,7 @@
 #include "foundation/debug_text.h"
 #include "foundation/file_io_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_atom_win32.h"
 
 namespace {
 
@@ -31,21 +32,6 @@ public:
 
 private:
     CriticalSection& section_;
-};
-
-// Owns a global atom for the duration of one hand-over.
-class UniqueGlobalAtom {
-public:
-    explicit UniqueGlobalAtom(const std::string& text) : atom_(GlobalAddAtomA(text.c_str())) {}
-    ~UniqueGlobalAtom() {
-        if (atom_ != 0) GlobalDeleteAtom(atom_);
-    }
-    UniqueGlobalAtom(const UniqueGlobalAtom&) = delete;
-    UniqueGlobalAtom& operator=(const UniqueGlobalAtom&) = delete;
-    ATOM Get() const { return atom_; }
-
-private:
-    ATOM atom_;
 };
 
 CriticalSection& OutputLock() {

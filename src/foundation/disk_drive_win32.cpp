@@ -4,6 +4,7 @@
 #include <winioctl.h>
 
 #include <cctype>
+#include <new>
 
 #include "foundation/debug_output_win32.h"
 #include "foundation/path_utils.h"
@@ -44,6 +45,8 @@ UniqueHandle OpenDevice(const std::string& device, DWORD access, const char* deb
 
 }  // namespace
 
+// The system calls below report failures as values; only building texts can throw (out of
+// memory), and that is answered like any other failure.
 double DiskFreeBytes(const std::string& path) {
     try {
         std::string normalised = path;
@@ -59,7 +62,7 @@ double DiskFreeBytes(const std::string& path) {
                                &freeClusters, &clusters))
             return 0;
         return static_cast<double>(sectorsPerCluster) * bytesPerSector * freeClusters;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         return 0;
     }
 }
@@ -79,7 +82,7 @@ bool EjectCD(const std::string& path) {
         DWORD returned = 0;
         return DeviceIoControl(handle.Get(), IOCTL_STORAGE_EJECT_MEDIA, nullptr, 0, nullptr, 0, &returned,
                                nullptr) != FALSE;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
 }

@@ -1,3 +1,4 @@
+// Whether a file or a folder exists at a path.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// Where the running program lives: the full path of its executable.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// Starting another program that then runs on its own.
 #pragma once
 #include <string>
 

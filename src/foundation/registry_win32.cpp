@@ -7,27 +7,11 @@
 
 #include "foundation/registry_path.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_reg_key_win32.h"
 
 namespace {
 
 constexpr DWORD kValueBufferSize = 10241;
-
-// Owns an open registry key and closes it on every path.
-class UniqueRegKey {
-public:
-    UniqueRegKey() = default;
-    ~UniqueRegKey() {
-        if (key_ != nullptr) RegCloseKey(key_);
-    }
-    UniqueRegKey(const UniqueRegKey&) = delete;
-    UniqueRegKey& operator=(const UniqueRegKey&) = delete;
-
-    HKEY Get() const { return key_; }
-    HKEY* Receive() { return &key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
 
 HKEY PredefinedKey(uint32_t root) {
     // The predefined keys are sign-extended 32-bit values.

@@ -7,6 +7,7 @@
 
 #include "foundation/registry_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_dc_win32.h"
 
 namespace {
 
@@ -15,21 +16,6 @@ constexpr DWORD kNameBufferSize = 256;
 int g_screenDpi = 0;          // 0 until first read
 int g_developerMode = -1;     // -1 until first read
 UINT g_autoPlayMessage = 0;   // 0 while not registered
-
-// Owns the screen's device context for one query.
-class ScreenDc {
-public:
-    ScreenDc() : dc_(GetDC(nullptr)) {}
-    ~ScreenDc() {
-        if (dc_ != nullptr) ReleaseDC(nullptr, dc_);
-    }
-    ScreenDc(const ScreenDc&) = delete;
-    ScreenDc& operator=(const ScreenDc&) = delete;
-    HDC Get() const { return dc_; }
-
-private:
-    HDC dc_;
-};
 
 bool IsNtFamily() {
     OSVERSIONINFOA info{};
@@ -108,8 +94,8 @@ std::string LastSystemErrorText() {
 
 int ScreenDpi() {
     if (g_screenDpi == 0) {
-        ScreenDc screen;
-        if (screen.Get() != nullptr) g_screenDpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
+        const UniqueWindowDc screen(nullptr);
+        if (screen.Valid()) g_screenDpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
     }
     // Without a screen the usual 96 keeps layouts sane; it is not cached, so a later call
     // can still read the real value.

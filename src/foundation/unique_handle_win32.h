@@ -19,8 +19,14 @@ public:
 
     HANDLE Get() const { return handle_; }
     bool Valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-    // Gives up ownership, so that the caller can close the handle and see the outcome.
+    // Gives up ownership to the caller.
     HANDLE Release() { return std::exchange(handle_, nullptr); }
+    // Closes the handle now; false when the system reports a failure (closing a file can be
+    // the first to report a failed write). Without a handle there is nothing to fail.
+    bool Close() {
+        const HANDLE handle = std::exchange(handle_, nullptr);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE || CloseHandle(handle) != FALSE;
+    }
     HANDLE* Receive() {
         Reset();
         return &handle_;

@@ -1,3 +1,4 @@
+// The language file beside the launcher: its path and its [STRINGS] texts.
 #pragma once
 #include <string>
 

@@ -8,6 +8,7 @@
 #include "foundation/debug_output_win32.h"
 #include "foundation/folder_tree_win32.h"
 #include "foundation/system_info_win32.h"
+#include "foundation/unique_window_win32.h"
 #include "launcher/launcher_state_win32.h"
 #include "launcher/setup_start_win32.h"
 #include "package/work_folder_win32.h"
@@ -48,7 +49,7 @@ void AgentTick() {
     state.TickGuard = false;
 }
 
-LRESULT AgentRequest(WPARAM type, LPARAM value) {
+LRESULT AnswerAgentRequest(WPARAM type, LPARAM value) {
     LauncherState& launcher = Launcher();
     WinIniStore store;
     AgentSettings settings(store, AgentFilesFor(launcher.OwnFolder, launcher.OwnPackage));
@@ -91,7 +92,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         NotifyListener(kNoticeAgentMessage, wm_AgentMsg);
         break;
     case wm_AgentMsg:
-        return AgentRequest(wParam, lParam);
+        return AnswerAgentRequest(wParam, lParam);
     default:
         if (message != 0 && message == AutoPlayCancelMessage()) return 1;
         break;
@@ -99,30 +100,17 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// Registers the main window class for the life of the loop.
-class MainWindowClass {
-public:
-    MainWindowClass(HINSTANCE instance, const std::string& name) : instance_(instance), name_(name) {
-        WNDCLASSA windowClass{};
-        windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = MainWindowProc;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        windowClass.hIcon = LoadIconA(instance, "MainIcon");
-        windowClass.lpszClassName = name_.c_str();
-        registered_ = RegisterClassA(&windowClass) != 0;
-    }
-    ~MainWindowClass() {
-        if (registered_) UnregisterClassA(name_.c_str(), instance_);
-    }
-    MainWindowClass(const MainWindowClass&) = delete;
-    MainWindowClass& operator=(const MainWindowClass&) = delete;
-
-private:
-    HINSTANCE instance_;
-    std::string name_;
-    bool registered_ = false;
-};
+// The main window class, registered for the life of the loop.
+WNDCLASSA MainWindowClass(HINSTANCE instance, const std::string& name) {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hIcon = LoadIconA(instance, "MainIcon");
+    windowClass.lpszClassName = name.c_str();
+    return windowClass;
+}
 
 }  // namespace
 
@@ -133,7 +121,7 @@ void RunMainWindow() {
 
     InitCommonControls();
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    MainWindowClass windowClass(instance, launcher.WindowClass);
+    const UniqueWindowClass windowClass(MainWindowClass(instance, launcher.WindowClass));
     int left = 0, top = 0;
     CenterInWorkArea(kWindowWidth, kWindowHeight, left, top);
     std::string caption = launcher.OwnPackage.LanguageTextOrDefault("s0");

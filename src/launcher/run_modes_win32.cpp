@@ -129,7 +129,7 @@ void HandleParamOK(bool wasRunning) {
     int64_t test = GetSwitchInt("/TEST=", -1);
     if (test >= 0 && copyExists) {
         LogLine("PostProcessMessage(wm_AgentMsg) to: " + xPath + " - AU_PerformUpdateCycle (" + IntText(test) + ")");
-        PostToMainWindow(xPath, false, wm_AgentMsg, 31, static_cast<LPARAM>(test));
+        PostToMainWindow(xPath, false, wm_AgentMsg, kPerformUpdateCycle, static_cast<LPARAM>(test));
         // A copy started only for this check must not stay: it ends after two more ticks.
         if (!wasRunning && test > 0) PostToMainWindow(xPath, false, wm_ShutDown, 2, 0);
     }

@@ -35,7 +35,7 @@ public:
     }
 
     bool Close() override {
-        if (file_.Valid() && !CloseHandle(file_.Release())) failed_ = true;
+        if (!file_.Close()) failed_ = true;
         return !failed_;
     }
 

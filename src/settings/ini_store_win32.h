@@ -1,3 +1,4 @@
+// The settings store on the real INI files of the system.
 #pragma once
 #include "settings/ini_store.h"
 

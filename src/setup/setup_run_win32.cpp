@@ -12,6 +12,7 @@
 #include "foundation/system_folders_win32.h"
 #include "foundation/system_info_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_atom_win32.h"
 #include "foundation/unique_handle_win32.h"
 #include "package/extract_package.h"
 #include "package/tgfileinfo.h"
@@ -54,8 +55,8 @@ bool RunEngine(SetupHost& host, const std::string& runName, const std::string& a
     std::string checkLink = settings.CheckforNewUpdateLink();
     TraceLine(" ==== WinExec(Engine.exe) >>" + line + "<<");
 
-    std::string atomName = kCompletionAtomPrefix + tag;
-    GlobalAddAtomA(atomName.c_str());
+    // Present until the engine deletes it on completion; deleted here on every other path.
+    UniqueGlobalAtom completionAtom(kCompletionAtomPrefix + tag);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -72,9 +73,8 @@ bool RunEngine(SetupHost& host, const std::string& runName, const std::string& a
     WaitWhileWindowExists(kEngineDialogClassPrefix + tag, "");
     Wait(1000);
 
-    ATOM atom = GlobalFindAtomA(atomName.c_str());
-    bool completed = atom == 0;
-    if (atom) GlobalDeleteAtom(atom);
+    bool completed = !completionAtom.Present();
+    completionAtom.Reset();
     if (completed) {
         RemoveShortcut(settings.RemoveStartUpShortcut(), startUpLink);
         RemoveShortcut(settings.RemoveCheckForNewUpdateShortcut(), checkLink);

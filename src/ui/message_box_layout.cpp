@@ -14,7 +14,7 @@ struct SetEntry {
     int Count;
 };
 
-// Button sets 0..5: list items and command identifiers per slot.
+// Button sets kBoxButtonsOk..kBoxButtonsRetryCancel: list items and command identifiers per slot.
 constexpr SetEntry kButtonSets[] = {
     {{0, 0, 0}, {1, 0, 0}, 1},   // OK
     {{0, 1, 0}, {1, 2, 0}, 2},   // OK, Cancel
@@ -31,7 +31,7 @@ char Upper(char c) {
 }  // namespace
 
 std::vector<BoxButton> ButtonsForFlags(uint32_t flags, const std::string& buttonList) {
-    uint32_t set = flags & 0xF;
+    uint32_t set = flags & kBoxButtonSetMask;
     const SetEntry& entry = kButtonSets[set < 6 ? set : 0];
     std::vector<BoxButton> buttons;
     for (int slot = 0; slot < entry.Count; ++slot)
@@ -46,7 +46,7 @@ int WrapButtonIndex(int index, int count) {
 }
 
 int DefaultButtonIndex(uint32_t flags, int count) {
-    return WrapButtonIndex(static_cast<int>((flags >> 8) & 0xF), count);
+    return WrapButtonIndex(static_cast<int>((flags & kBoxDefaultButtonMask) >> kBoxDefaultButtonShift), count);
 }
 
 char HotLetter(const std::string& caption) {

@@ -10,9 +10,33 @@
 
 constexpr char kBoxTitleList[] = "|Error|Attention|Confirm|";
 
+// The style bits the box understands. All but kBoxNoClose have the numbers of the system's
+// message-box styles, so callers may hand over either.
+// Which buttons (low four bits; see ButtonsForFlags).
+constexpr uint32_t kBoxButtonSetMask = 0x0000000F;
+constexpr uint32_t kBoxButtonsOk = 0x0;
+constexpr uint32_t kBoxButtonsOkCancel = 0x1;
+constexpr uint32_t kBoxButtonsAbortRetryIgnore = 0x2;
+constexpr uint32_t kBoxButtonsYesNoCancel = 0x3;
+constexpr uint32_t kBoxButtonsYesNo = 0x4;
+constexpr uint32_t kBoxButtonsRetryCancel = 0x5;
+// Which icon; none of these shows the program's own.
+constexpr uint32_t kBoxIconMask = 0x000000F0;
+constexpr uint32_t kBoxIconError = 0x10;
+constexpr uint32_t kBoxIconQuestion = 0x20;
+constexpr uint32_t kBoxIconWarning = 0x30;
+constexpr uint32_t kBoxIconInformation = 0x40;
+// The default button's slot (bits 8..11).
+constexpr uint32_t kBoxDefaultButtonMask = 0x00000F00;
+constexpr int kBoxDefaultButtonShift = 8;
+constexpr uint32_t BoxDefaultButton(int slot) {
+    return (static_cast<uint32_t>(slot) << kBoxDefaultButtonShift) & kBoxDefaultButtonMask;
+}
 constexpr uint32_t kBoxRightAligned = 0x00080000;
 constexpr uint32_t kBoxRtlReading = 0x00100000;
+// The box's own: the close box in the title bar is greyed.
 constexpr uint32_t kBoxNoClose = 0x10000000;
+// Given to every box: task-modal, set to the foreground, topmost.
 constexpr uint32_t kBoxAlwaysAdded = 0x00052000;
 
 struct BoxButton {

@@ -4,6 +4,8 @@
 
 #include "foundation/message_pump_win32.h"
 #include "foundation/system_info_win32.h"
+#include "foundation/unique_dc_win32.h"
+#include "foundation/unique_gdi_object_win32.h"
 #include "ui/prog_bar.h"
 
 namespace {
@@ -14,13 +16,12 @@ bool RightToLeft(int charset) {
 
 // The label's current font; replaced on every SetStatusText, so a long-running agent does not
 // pile up fonts.
-HFONT statusFont = nullptr;
+UniqueFont statusFont;
 
 void ReplaceStatusFont(HFONT font) {
     HWND label = LauncherControls().Label;
     if (label) SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (statusFont) DeleteObject(statusFont);
-    statusFont = font;
+    statusFont.Reset(font);
 }
 
 HFONT MakeFont(int height, int charset, const std::string& face) {
@@ -83,14 +84,13 @@ void DisplayProgress(int mode, int, int high, int position, int step, const std:
 }
 
 void PaintProgressWindow(HWND window) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
+    const PaintDc paint(window);
+    const HDC dc = paint.Get();
     RECT client;
     GetClientRect(window, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MainIcon");
     if (icon) DrawIcon(dc, 18, 20, icon);
-    EndPaint(window, &paint);
 }
 
 void InitialiseStatusFont() {

@@ -9,14 +9,29 @@
 #include "foundation/sub_list.h"
 #include "foundation/system_info_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_dc_win32.h"
 #include "foundation/unique_gdi_object_win32.h"
 #include "foundation/unique_module_win32.h"
+#include "foundation/unique_window_win32.h"
 #include "ui/markup.h"
 #include "ui/message_box_layout.h"
 
 namespace {
 
 const char kBoxClass[] = "VMsgBox";
+
+// The box's style bits are the system's message-box numbers, so that callers may pass either.
+static_assert(kBoxButtonsOk == MB_OK && kBoxButtonsOkCancel == MB_OKCANCEL &&
+              kBoxButtonsAbortRetryIgnore == MB_ABORTRETRYIGNORE && kBoxButtonsYesNoCancel == MB_YESNOCANCEL &&
+              kBoxButtonsYesNo == MB_YESNO && kBoxButtonsRetryCancel == MB_RETRYCANCEL &&
+              kBoxButtonSetMask == MB_TYPEMASK);
+static_assert(kBoxIconError == MB_ICONERROR && kBoxIconQuestion == MB_ICONQUESTION &&
+              kBoxIconWarning == MB_ICONWARNING && kBoxIconInformation == MB_ICONINFORMATION &&
+              kBoxIconMask == MB_ICONMASK);
+static_assert(BoxDefaultButton(1) == MB_DEFBUTTON2 && BoxDefaultButton(3) == MB_DEFBUTTON4 &&
+              kBoxDefaultButtonMask == MB_DEFMASK);
+static_assert(kBoxRightAligned == MB_RIGHT && kBoxRtlReading == MB_RTLREADING &&
+              kBoxAlwaysAdded == (MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST));
 constexpr UINT_PTR kTimeoutTimer = 1;
 constexpr int kButtonWidth = 70;
 constexpr int kButtonHeight = 23;
@@ -118,8 +133,8 @@ bool FilterKeyboard(const MSG& message) {
 }
 
 void PaintBox(HWND box) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(box, &paint);
+    const PaintDc paint(box);
+    const HDC dc = paint.Get();
     RECT client;
     GetClientRect(box, &client);
     int h = client.bottom;
@@ -133,7 +148,6 @@ void PaintBox(HWND box) {
     UniqueBrush stripBrush(CreateSolidBrush(kIconStripColour));
     FillRect(dc, &strip, stripBrush.Get());
     if (State().Icon) DrawIcon(dc, 11, 20, State().Icon);
-    EndPaint(box, &paint);
 }
 
 LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -202,31 +216,38 @@ private:
 };
 
 // The box's window class, registered while a box is open.
-class BoxClassRegistration {
-public:
-    explicit BoxClassRegistration(HINSTANCE instance) : instance_(instance) {
-        WNDCLASSA boxClass{};
-        boxClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-        boxClass.lpfnWndProc = BoxProcedure;
-        boxClass.hInstance = instance;
-        boxClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        boxClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        boxClass.lpszClassName = kBoxClass;
-        RegisterClassA(&boxClass);
-    }
-    ~BoxClassRegistration() { UnregisterClassA(kBoxClass, instance_); }
-    BoxClassRegistration(const BoxClassRegistration&) = delete;
-    BoxClassRegistration& operator=(const BoxClassRegistration&) = delete;
-
-private:
-    HINSTANCE instance_;
-};
+WNDCLASSA BoxClass(HINSTANCE instance) {
+    WNDCLASSA boxClass{};
+    boxClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    boxClass.lpfnWndProc = BoxProcedure;
+    boxClass.hInstance = instance;
+    boxClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    boxClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    boxClass.lpszClassName = kBoxClass;
+    return boxClass;
+}
 
 HFONT MakeBoxFont() {
     const BoxFontSettings& settings = FontSettings();
     return CreateFontA(-PointsToPixels(settings.Size), 0, 0, 0, 0, FALSE, FALSE, FALSE,
                        static_cast<BYTE>(settings.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       0x20, settings.Face.c_str());
+                       DEFAULT_PITCH | FF_SWISS, settings.Face.c_str());
+}
+
+// The size the plain text needs in the box's font, measured in the control's own context.
+TextSize MeasureInControl(HWND control, const std::string& plain) {
+    const UniqueWindowDc controlDc(control);
+    const HDC dc = controlDc.Get();
+    const DcSelection font(dc, State().Font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+    if (SameTextTrimmed(FontSettings().Face, "MS PGothic")) ++lineHeight;
+    return MeasureBoxText(plain, lineHeight, [dc](const std::string& piece) {
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, piece.c_str(), static_cast<int>(piece.size()), &extent);
+        return static_cast<int>(extent.cx);
+    });
 }
 
 // Puts the plain text in the control, makes the spans bold, and returns the size it needs.
@@ -243,19 +264,7 @@ TextSize FillTextControl(HWND control, const std::string& text) {
     }
     SendMessageA(control, EM_SETSEL, 0, 0);
 
-    HDC dc = GetDC(control);
-    HGDIOBJ previous = SelectObject(dc, State().Font);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
-    if (SameTextTrimmed(FontSettings().Face, "MS PGothic")) ++lineHeight;
-    TextSize size = MeasureBoxText(markup.Plain, lineHeight, [dc](const std::string& piece) {
-        SIZE extent{};
-        GetTextExtentPoint32A(dc, piece.c_str(), static_cast<int>(piece.size()), &extent);
-        return static_cast<int>(extent.cx);
-    });
-    SelectObject(dc, previous);
-    ReleaseDC(control, dc);
+    TextSize size = MeasureInControl(control, markup.Plain);
 
     int measured = size.Width;
     size.Width = measured + 10;
@@ -281,11 +290,11 @@ TextSize FillTextControl(HWND control, const std::string& text) {
 }
 
 HICON IconForFlags(UINT flags) {
-    switch (flags & 0xF0) {
-    case 0x10: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_HAND));
-    case 0x20: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_QUESTION));
-    case 0x30: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_EXCLAMATION));
-    case 0x40: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_ASTERISK));
+    switch (flags & kBoxIconMask) {
+    case kBoxIconError: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_HAND));
+    case kBoxIconQuestion: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_QUESTION));
+    case kBoxIconWarning: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_EXCLAMATION));
+    case kBoxIconInformation: return LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_ASTERISK));
     default: return LoadIconA(GetModuleHandleA(nullptr), "MainIcon");
     }
 }
@@ -333,7 +342,7 @@ int RichMessageBox(HWND owner, const std::string& text, const std::string& title
     UniqueModule boxReference("RICHED32.DLL");
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    BoxClassRegistration boxClass(instance);
+    const UniqueWindowClass boxClass(BoxClass(instance));
     state.Box = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kBoxClass, title.c_str(),
                                 WS_VISIBLE | WS_CAPTION | WS_SYSMENU, -100, -100, 10, 10, owner, nullptr, instance,
                                 nullptr);
@@ -413,20 +422,22 @@ int EntryBox(UINT_PTR selector, const std::string& text, const std::string& titl
 
 void ErrorBox(UINT_PTR selector, const std::string& text, const std::string& title, const std::string& buttonList,
               int charset) {
-    EntryBox(selector, text, title, buttonList, charset, 0x10, 0, 0);
+    EntryBox(selector, text, title, buttonList, charset, kBoxButtonsOk | kBoxIconError, 0, 0);
 }
 
 void AttentionBox(UINT_PTR selector, const std::string& text, const std::string& title,
                   const std::string& buttonList, int charset, int timeoutMs) {
-    EntryBox(selector, text, title, buttonList, charset, 0x30, timeoutMs, 1);
+    EntryBox(selector, text, title, buttonList, charset, kBoxButtonsOk | kBoxIconWarning, timeoutMs, 1);
 }
 
 bool ConfirmBox(UINT_PTR selector, const std::string& text, const std::string& title, const std::string& buttonList,
                 int charset, int timeoutMs) {
-    return EntryBox(selector, text, title, buttonList, charset, 0x24, timeoutMs, 2) == IDYES;
+    const UINT flags = kBoxButtonsYesNo | kBoxIconQuestion;
+    return EntryBox(selector, text, title, buttonList, charset, flags, timeoutMs, 2) == IDYES;
 }
 
 bool OkCancelBox(UINT_PTR selector, const std::string& text, const std::string& title,
                  const std::string& buttonList, int charset) {
-    return EntryBox(selector, text, title, buttonList, charset, 0x21, 0, 2) == IDOK;
+    const UINT flags = kBoxButtonsOkCancel | kBoxIconQuestion;
+    return EntryBox(selector, text, title, buttonList, charset, flags, 0, 2) == IDOK;
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+// The override requests follow the overrides' order.
+static_assert(kAskBeforeProbe == 0 && kSetRestartProcess - kSetAskBeforeProbe == kRestartProcess);
+
 uint32_t DispatchAgentMessage(uint32_t type, uint32_t value, AgentState& state, TransientOverrides& overrides,
                               AgentSettings& settings) {
     auto low32 = [](int64_t number) { return static_cast<uint32_t>(number); };
@@ -10,27 +13,28 @@ uint32_t DispatchAgentMessage(uint32_t type, uint32_t value, AgentState& state, 
     int64_t signedValue = static_cast<int32_t>(value);
     int64_t unsignedValue = value;
     switch (type) {
-    case 4: return low32(settings.VersionOriginal());
-    case 5: return low32(settings.VersionNew());
-    case 7: return low32(state.Activity);
-    case 8: return low32(settings.ProbeSecondsInterval());
-    case 9: return low32(settings.ReAskSecondsInterval());
-    case 10: return low32(settings.ProbeSecondsLast());
-    case 11: return low32(settings.ReAskSecondsLast());
-    case 12: settings.SetProbeSecondsInterval(signedValue); break;
-    case 13: settings.SetReAskSecondsInterval(signedValue); break;
-    case 14: settings.SetProbeSecondsLast(unsignedValue); break;
-    case 15: settings.SetReAskSecondsLast(unsignedValue); break;
-    case 20: case 21: case 22: case 23: case 24: case 25:
-        overrides.Set(static_cast<int>(type - 20), static_cast<uint8_t>(value & 0xFF));
+    case kGetVersionOriginal: return low32(settings.VersionOriginal());
+    case kGetVersionNew: return low32(settings.VersionNew());
+    case kGetActivity: return low32(state.Activity);
+    case kGetProbeSecondsInterval: return low32(settings.ProbeSecondsInterval());
+    case kGetReAskSecondsInterval: return low32(settings.ReAskSecondsInterval());
+    case kGetProbeSecondsLast: return low32(settings.ProbeSecondsLast());
+    case kGetReAskSecondsLast: return low32(settings.ReAskSecondsLast());
+    case kSetProbeSecondsInterval: settings.SetProbeSecondsInterval(signedValue); break;
+    case kSetReAskSecondsInterval: settings.SetReAskSecondsInterval(signedValue); break;
+    case kSetProbeSecondsLast: settings.SetProbeSecondsLast(unsignedValue); break;
+    case kSetReAskSecondsLast: settings.SetReAskSecondsLast(unsignedValue); break;
+    case kSetAskBeforeProbe: case kSetConfirmBeforeDownload: case kSetConfirmBeforeInstall:
+    case kSetBackgroundUpdate: case kSetInformFinish: case kSetRestartProcess:
+        overrides.Set(static_cast<int>(type - kSetAskBeforeProbe), static_cast<uint8_t>(value & 0xFF));
         break;
-    case 30: state.LifeCountdown = signedValue; break;
-    case 31:
+    case kSetLifeCountdown: state.LifeCountdown = signedValue; break;
+    case kPerformUpdateCycle:
         state.ForcedCycle = true;
         state.AutoUpdateTimerCount = std::max<int64_t>(state.AutoUpdateTimerCount, 1);
         if (value == 2) state.CycleMode = 2;
         break;
-    case 32: state.JustDownloadInfoFile = true; break;
+    case kJustDownloadInfoFile: state.JustDownloadInfoFile = true; break;
     default: break;
     }
     return 0;

@@ -11,6 +11,32 @@ constexpr unsigned wm_ShutDown = kWmUser + 99;
 constexpr unsigned wm_LocalMsg = kWmUser + 100;
 constexpr unsigned wm_AgentMsg = kWmUser + 101;
 
+// The requests, wm_AgentMsg's first parameter; the second is the request's value. Other
+// programs send these numbers, so they never change.
+enum AgentRequest : uint32_t {
+    kGetVersionOriginal = 4,
+    kGetVersionNew = 5,
+    kGetActivity = 7,  // an AgentActivity
+    kGetProbeSecondsInterval = 8,
+    kGetReAskSecondsInterval = 9,
+    kGetProbeSecondsLast = 10,
+    kGetReAskSecondsLast = 11,
+    kSetProbeSecondsInterval = 12,
+    kSetReAskSecondsInterval = 13,
+    kSetProbeSecondsLast = 14,
+    kSetReAskSecondsLast = 15,
+    // One request per transient override, in the overrides' order (0: off, 1: on, 255: not set).
+    kSetAskBeforeProbe = 20,
+    kSetConfirmBeforeDownload = 21,
+    kSetConfirmBeforeInstall = 22,
+    kSetBackgroundUpdate = 23,
+    kSetInformFinish = 24,
+    kSetRestartProcess = 25,
+    kSetLifeCountdown = 30,    // ticks left before the agent quits
+    kPerformUpdateCycle = 31,  // probe at the next tick; 2: asked for by the user
+    kJustDownloadInfoFile = 32,
+};
+
 // Listener notices: stages of the update cycle, end of the message loop, registration replies.
 enum ListenerCode {
     kNoticeFetchDescription = 40,

@@ -21,21 +21,21 @@ TEST(MessageBoxButtons, SetsOrderAndCommandIds) {
         uint32_t flags;
         std::vector<std::string> expected;
     } cases[] = {
-        {0x0, {"&OK=1"}},
-        {0x1, {"&OK=1", "&Cancel=2"}},
-        {0x2, {"&Abort=3", "&Retry=4", "&Ignore=5"}},
-        {0x23, {"&Yes=6", "&No=7", "&Cancel=2"}},
-        {0x24, {"&Yes=6", "&No=7"}},
-        {0x5, {"&Retry=4", "&Cancel=2"}},
+        {kBoxButtonsOk, {"&OK=1"}},
+        {kBoxButtonsOkCancel, {"&OK=1", "&Cancel=2"}},
+        {kBoxButtonsAbortRetryIgnore, {"&Abort=3", "&Retry=4", "&Ignore=5"}},
+        {kBoxButtonsYesNoCancel | kBoxIconQuestion, {"&Yes=6", "&No=7", "&Cancel=2"}},
+        {kBoxButtonsYesNo | kBoxIconQuestion, {"&Yes=6", "&No=7"}},
+        {kBoxButtonsRetryCancel, {"&Retry=4", "&Cancel=2"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Captions(ButtonsForFlags(c.flags, kDefaultButtonList)), c.expected) << c.flags;
 }
 
 TEST(MessageBoxButtons, DefaultIndexWrapsAndArrowsCycle) {
-    EXPECT_EQ(DefaultButtonIndex(0x003, 3), 0);
-    EXPECT_EQ(DefaultButtonIndex(0x303, 3), 0);  // index 3 of three buttons wraps to Yes
-    EXPECT_EQ(DefaultButtonIndex(0x203, 3), 2);
-    EXPECT_EQ(DefaultButtonIndex(0x100, 1), 0);
+    EXPECT_EQ(DefaultButtonIndex(kBoxButtonsYesNoCancel, 3), 0);
+    EXPECT_EQ(DefaultButtonIndex(kBoxButtonsYesNoCancel | BoxDefaultButton(3), 3), 0);  // index 3 of three wraps to Yes
+    EXPECT_EQ(DefaultButtonIndex(kBoxButtonsYesNoCancel | BoxDefaultButton(2), 3), 2);
+    EXPECT_EQ(DefaultButtonIndex(kBoxButtonsOk | BoxDefaultButton(1), 1), 0);
     EXPECT_EQ(WrapButtonIndex(-1, 3), 2);
     EXPECT_EQ(NeighbourButton(0, 3, false), 2) << "Left from Yes goes to Cancel";
     EXPECT_EQ(NeighbourButton(2, 3, true), 0);
@@ -44,7 +44,7 @@ TEST(MessageBoxButtons, DefaultIndexWrapsAndArrowsCycle) {
 }
 
 TEST(MessageBoxKeys, HotLettersWithAndWithoutAmpersand) {
-    std::vector<BoxButton> yesNoCancel = ButtonsForFlags(0x3, kGerman);  // Ja, Nein, Abbrechen
+    std::vector<BoxButton> yesNoCancel = ButtonsForFlags(kBoxButtonsYesNoCancel, kGerman);  // Ja, Nein, Abbrechen
     EXPECT_EQ(LetterKeyChoice(yesNoCancel, 'J'), 0);
     EXPECT_EQ(LetterKeyChoice(yesNoCancel, 'n'), 1);
     EXPECT_EQ(LetterKeyChoice(yesNoCancel, 'A'), 2);
@@ -54,7 +54,7 @@ TEST(MessageBoxKeys, HotLettersWithAndWithoutAmpersand) {
     EXPECT_EQ(HotLetter("Re&try"), 't');
     EXPECT_EQ(HotLetter(""), '\0');
     // Alt + letter reads the second character of the caption, the first slot winning.
-    std::vector<BoxButton> english = ButtonsForFlags(0x3, kDefaultButtonList);
+    std::vector<BoxButton> english = ButtonsForFlags(kBoxButtonsYesNoCancel, kDefaultButtonList);
     EXPECT_EQ(AltKeyChoice(english, 'n'), 1);
     EXPECT_EQ(AltKeyChoice(english, 'Y'), 0);
     EXPECT_EQ(AltKeyChoice(same, 's'), 0);
@@ -67,9 +67,24 @@ TEST(MessageBoxEntry, TitleLineAndFlags) {
     EXPECT_EQ(error.Bold, (std::vector<BoldSpan>{{0, 5}}));
     EXPECT_EQ(ConvertMarkup(BoxTextForSelector(0, "x", "Fehler")).Plain, "Fehler\r\n\r\nx\r\n");
     EXPECT_EQ(BoxTextForSelector(1, "x", "Error"), "x");
-    EXPECT_EQ(BoxFlagsFor(0, 0, 0x10), 0x00052010u);
-    EXPECT_EQ(BoxFlagsFor(0, 177, 0x10), 0x001D2010u);
-    EXPECT_EQ(BoxFlagsFor(2, 178, 0x24), 0x101D2024u);
+    EXPECT_EQ(BoxFlagsFor(0, 0, kBoxIconError), kBoxIconError | kBoxAlwaysAdded);
+    EXPECT_EQ(BoxFlagsFor(0, 177, kBoxIconError), kBoxIconError | kBoxRightAligned | kBoxRtlReading | kBoxAlwaysAdded);
+    EXPECT_EQ(BoxFlagsFor(2, 178, kBoxButtonsYesNo | kBoxIconQuestion),
+              kBoxButtonsYesNo | kBoxIconQuestion | kBoxRightAligned | kBoxRtlReading | kBoxNoClose | kBoxAlwaysAdded);
+}
+
+// Callers hand over the system's message-box numbers, so the names must keep them.
+TEST(MessageBoxEntry, StyleBitsAreTheSystemNumbers) {
+    struct {
+        uint32_t named, number;
+    } cases[] = {{kBoxButtonsOk, 0x0},         {kBoxButtonsOkCancel, 0x1},   {kBoxButtonsAbortRetryIgnore, 0x2},
+                 {kBoxButtonsYesNoCancel, 0x3}, {kBoxButtonsYesNo, 0x4},      {kBoxButtonsRetryCancel, 0x5},
+                 {kBoxButtonSetMask, 0xF},      {kBoxIconError, 0x10},        {kBoxIconQuestion, 0x20},
+                 {kBoxIconWarning, 0x30},       {kBoxIconInformation, 0x40},  {kBoxIconMask, 0xF0},
+                 {BoxDefaultButton(0), 0x0},    {BoxDefaultButton(1), 0x100}, {BoxDefaultButton(3), 0x300},
+                 {kBoxDefaultButtonMask, 0xF00}, {kBoxRightAligned, 0x80000}, {kBoxRtlReading, 0x100000},
+                 {kBoxNoClose, 0x10000000},     {kBoxAlwaysAdded, 0x52000}};
+    for (const auto& c : cases) EXPECT_EQ(c.named, c.number);
 }
 
 TEST(MessageBoxLayout, MeasuresLinesAndLimitsTheWidth) {

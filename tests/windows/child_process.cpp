@@ -32,10 +32,8 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 void SignalReady(const std::string& eventName) {
-    HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, eventName.c_str());
-    if (ready == nullptr) return;
-    SetEvent(ready);
-    CloseHandle(ready);
+    const UniqueHandle ready(OpenEventA(EVENT_MODIFY_STATE, FALSE, eventName.c_str()));
+    if (ready.Valid()) SetEvent(ready.Get());
 }
 
 // Keeps the child's windows responsive until the parent ends it (or the lifetime is over).
@@ -131,8 +129,8 @@ LRESULT CALLBACK ChildMainProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 [[noreturn]] void RunMessageBoxChild() {
-    const int answer =
-        ShowMessageBox(1, kChildBoxText, kChildBoxTitle, kDefaultButtonList, 0, MB_YESNOCANCEL | MB_ICONQUESTION, 0);
+    const int answer = ShowMessageBox(1, kChildBoxText, kChildBoxTitle, kDefaultButtonList, 0,
+                                      kBoxButtonsYesNoCancel | kBoxIconQuestion, 0);
     ExitProcess(static_cast<UINT>(answer));
 }
 
@@ -145,16 +143,17 @@ LRESULT CALLBACK ChildMainProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     // The window a box disables while it is open: the active one.
     HWND active = CreateWindowExA(0, windowClass.lpszClassName, "Active", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
                                   200, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
-    HWND gone = CreateWindowExA(0, windowClass.lpszClassName, "Gone", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr,
-                                windowClass.hInstance, nullptr);
-    DestroyWindow(gone);
+    UniqueWindow goneWindow(CreateWindowExA(0, windowClass.lpszClassName, "Gone", WS_POPUP, 10, 10, 50, 50, nullptr,
+                                            nullptr, windowClass.hInstance, nullptr));
+    const HWND gone = goneWindow.Get();
+    goneWindow.Reset();  // the box below is given an owner that no longer exists
     SetForegroundWindow(active);
     if (active == nullptr || gone == nullptr || IsWindow(gone) || GetActiveWindow() != active ||
         !IsWindowEnabled(active))
         ExitProcess(98);
     SignalReady(eventName);
     const int answer = ShowMessageBox(reinterpret_cast<UINT_PTR>(gone), kChildBoxText, kChildBoxTitle,
-                                      kDefaultButtonList, 0, MB_YESNOCANCEL | MB_ICONQUESTION, 0);
+                                      kDefaultButtonList, 0, kBoxButtonsYesNoCancel | kBoxIconQuestion, 0);
     ExitProcess(static_cast<UINT>(answer) + (IsWindowEnabled(active) ? kChildActiveEnabled : 0));
 }
 
@@ -213,8 +212,8 @@ bool ChildProcess::Start(const std::string& program, const std::string& mode,
     static int counter = 0;
     const std::string eventName = "VellumChildReady_" + IntText(GetCurrentProcessId()) + "_" +
                                   IntText(++counter);
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
-    if (ready == nullptr) return false;
+    const UniqueHandle ready(CreateEventA(nullptr, TRUE, FALSE, eventName.c_str()));
+    if (!ready.Valid()) return false;
 
     std::string commandLine = "\"" + program + "\" " + kChildSwitch + mode + " " + eventName;
     if (!args.empty()) commandLine += " " + args;
@@ -226,38 +225,32 @@ bool ChildProcess::Start(const std::string& program, const std::string& mode,
     const bool started =
         CreateProcessA(program.c_str(), mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                        workFolder.empty() ? nullptr : workFolder.c_str(), &startup, &info) != 0;
-    if (!started) {
-        CloseHandle(ready);
-        return false;
-    }
-    CloseHandle(info.hThread);
-    process_ = info.hProcess;
+    if (!started) return false;
+    const UniqueHandle thread(info.hThread);
+    process_.Reset(info.hProcess);
     pid_ = info.dwProcessId;
-    const bool ok = !waitReady || WaitPumping(ready, kReadyTimeoutMs);
-    CloseHandle(ready);
-    return ok;
+    return !waitReady || WaitPumping(ready.Get(), kReadyTimeoutMs);
 }
 
 bool ChildProcess::Running() const {
-    return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+    return process_.Valid() && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT;
 }
 
 bool ChildProcess::WaitExit(uint32_t ms, uint32_t& exitCode) {
-    if (process_ == nullptr || !WaitPumping(process_, ms)) return false;
+    if (!process_.Valid() || !WaitPumping(process_.Get(), ms)) return false;
     DWORD code = 0;
-    GetExitCodeProcess(process_, &code);
+    GetExitCodeProcess(process_.Get(), &code);
     exitCode = code;
     return true;
 }
 
 void ChildProcess::Stop() {
-    if (process_ == nullptr) return;
-    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
-        TerminateProcess(process_, 1);
-        WaitForSingleObject(process_, 10000);
+    if (!process_.Valid()) return;
+    if (WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.Get(), 1);
+        WaitForSingleObject(process_.Get(), 10000);
     }
-    CloseHandle(process_);
-    process_ = nullptr;
+    process_.Reset();
 }
 
 bool WaitPumping(HANDLE object, uint32_t ms) {
@@ -289,13 +282,9 @@ TestWindow::TestWindow(const std::string& caption, bool visible, HWND owner,
     }
     // Shown without activation: Wine spends 2 s destroying an activated window on a display
     // without window manager. The window text is the caption that counts, frame or not.
-    window_ = CreateWindowExA(0, className.c_str(), caption.c_str(), WS_POPUP, 20, 20, 160, 90,
-                              owner, nullptr, instance, nullptr);
-    if (window_ != nullptr && visible) ShowWindow(window_, SW_SHOWNA);
-}
-
-TestWindow::~TestWindow() {
-    if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
+    window_.Reset(CreateWindowExA(0, className.c_str(), caption.c_str(), WS_POPUP, 20, 20, 160, 90,
+                                  owner, nullptr, instance, nullptr));
+    if (window_.Get() != nullptr && visible) ShowWindow(window_.Get(), SW_SHOWNA);
 }
 
 int TestWindow::CountedMessages() {

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/unique_handle_win32.h"
+#include "foundation/unique_window_win32.h"
+
 // Child modes and their arguments.
 inline constexpr const char* kChildMainWindow = "main-window";    // a visible main window
                                                                    // [lifetime in ms]
@@ -63,7 +66,7 @@ public:
     void Stop();
 
 private:
-    HANDLE process_ = nullptr;
+    UniqueHandle process_;
     uint32_t pid_ = 0;
 };
 
@@ -72,17 +75,16 @@ class TestWindow {
 public:
     TestWindow(const std::string& caption, bool visible, HWND owner = nullptr,
                const std::string& className = "VellumTestWindow");
-    ~TestWindow();
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;
-    HWND Handle() const { return window_; }
+    HWND Handle() const { return window_.Get(); }
 
     // Messages "VellumTestCount" that windows of this class have received.
     static int CountedMessages();
     static UINT CountMessage();
 
 private:
-    HWND window_ = nullptr;
+    UniqueWindow window_;
 };
 
 // Waits for the object up to ms while dispatching this thread's messages.

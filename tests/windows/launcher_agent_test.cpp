@@ -9,11 +9,10 @@
 #include "package/package_writer.h"
 #include "support/file_text.h"
 #include "test_support.h"
+#include "update/agent_messages.h"
 
 namespace {
 
-constexpr UINT kWmShutDown = WM_USER + 99;
-constexpr UINT kWmAgentMsg = WM_USER + 101;
 const char kCopyClass[] = ".AutoUpdate.X_agent";
 
 class AgentTest : public testing::Test {
@@ -96,44 +95,44 @@ TEST_F(AgentTest, ListenerRegistrationAndRequests) {
     HWND copyWindow = CopyWindow();
     ASSERT_NE(copyWindow, nullptr);
     auto received = listener.Received();
-    EXPECT_EQ(received[0].first, 50u);
+    EXPECT_EQ(received[0].first, static_cast<WPARAM>(kNoticeMainWindow));
     EXPECT_EQ(received[0].second, reinterpret_cast<LPARAM>(copyWindow));
-    EXPECT_EQ(received[1].first, 51u);
-    EXPECT_EQ(received[1].second, 0x465);
+    EXPECT_EQ(received[1].first, static_cast<WPARAM>(kNoticeAgentMessage));
+    EXPECT_EQ(received[1].second, static_cast<LPARAM>(wm_AgentMsg));
 
-    // Requests 12-15 write the settings file beside the agent, 8-11 read it back.
+    // The Set requests write the settings file beside the agent, the Get requests read it back.
     std::string settings = folder.File("upd.original");
     struct {
         WPARAM write, read;
         uint32_t value;
         const char* key;
         const char* stored;
-    } keys[] = {{12, 8, 3600, "ProbeSecondsInterval", "3600"},
-                {13, 9, 0xFFFFFFFF, "ReAskSecondsInterval", "-1"},
-                {14, 10, 3911234567u, "ProbeSecondsLast", "3911234567"},
-                {15, 11, 86400 * 2, "ReAskSecondsLast", "172800"}};
+    } keys[] = {{kSetProbeSecondsInterval, kGetProbeSecondsInterval, 3600, "ProbeSecondsInterval", "3600"},
+                {kSetReAskSecondsInterval, kGetReAskSecondsInterval, 0xFFFFFFFF, "ReAskSecondsInterval", "-1"},
+                {kSetProbeSecondsLast, kGetProbeSecondsLast, 3911234567u, "ProbeSecondsLast", "3911234567"},
+                {kSetReAskSecondsLast, kGetReAskSecondsLast, 86400 * 2, "ReAskSecondsLast", "172800"}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.key);
-        EXPECT_EQ(SendMessageA(copyWindow, kWmAgentMsg, k.write, static_cast<LPARAM>(k.value)), 0);
+        EXPECT_EQ(SendMessageA(copyWindow, wm_AgentMsg, k.write, static_cast<LPARAM>(k.value)), 0);
         char text[64] = {};
         GetPrivateProfileStringA("OriginalSetup", k.key, "", text, sizeof text, settings.c_str());
         EXPECT_EQ(std::string(text), k.stored);
-        EXPECT_EQ(static_cast<uint32_t>(SendMessageA(copyWindow, kWmAgentMsg, k.read, 0)), k.value);
+        EXPECT_EQ(static_cast<uint32_t>(SendMessageA(copyWindow, wm_AgentMsg, k.read, 0)), k.value);
     }
     char date[64] = {};
     GetPrivateProfileStringA("OriginalSetup", "__ReAskSecondsLast", "", date, sizeof date, settings.c_str());
     EXPECT_EQ(std::string(date), "01-JAN-1900 00:00:00");
     WritePrivateProfileStringA("OriginalSetup", "VersionOriginal", "17", settings.c_str());
     WritePrivateProfileStringA("NewSetup", "VersionNew", "18", folder.File("upd.ini").c_str());
-    EXPECT_EQ(SendMessageA(copyWindow, kWmAgentMsg, 4, 0), 17);
-    EXPECT_EQ(SendMessageA(copyWindow, kWmAgentMsg, 5, 0), 18);
-    EXPECT_EQ(SendMessageA(copyWindow, kWmAgentMsg, 7, 0), 0) << "idle";
+    EXPECT_EQ(SendMessageA(copyWindow, wm_AgentMsg, kGetVersionOriginal, 0), 17);
+    EXPECT_EQ(SendMessageA(copyWindow, wm_AgentMsg, kGetVersionNew, 0), 18);
+    EXPECT_EQ(SendMessageA(copyWindow, wm_AgentMsg, kGetActivity, 0), 0) << "idle";
 
-    // Request 30 is the life countdown: the copy quits after its next tick and tells the listener.
-    SendMessageA(copyWindow, kWmAgentMsg, 30, 0);
+    // The life countdown: the copy quits after its next tick and tells the listener.
+    SendMessageA(copyWindow, wm_AgentMsg, kSetLifeCountdown, 0);
     ASSERT_TRUE(WaitForCopyGone());
     ASSERT_TRUE(listener.WaitForCount(3));
-    EXPECT_EQ(listener.Received()[2].first, 43u);
+    EXPECT_EQ(listener.Received()[2].first, static_cast<WPARAM>(kNoticeLoopEnded));
 }
 
 TEST_F(AgentTest, TestRequestToACopyThatWasNotRunningAlsoShutsItDown) {
@@ -159,7 +158,7 @@ TEST_F(AgentTest, ASecondCopyFromTheSamePathOnlyLogs) {
     EXPECT_EQ(CopyWindow(), first);
     EXPECT_TRUE(FileExists(folder.File("X_agent.exe"))) << "the second process must not delete the program";
     // A running agent told to stop through the window message directly.
-    PostMessageA(first, kWmShutDown, 0, 0);
+    PostMessageA(first, wm_ShutDown, 0, 0);
     EXPECT_TRUE(WaitForCopyGone());
 }
 

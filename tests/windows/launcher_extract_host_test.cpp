@@ -15,6 +15,7 @@
 #include "foundation/folder_tree_win32.h"
 #include "foundation/system_info_win32.h"
 #include "foundation/unique_handle_win32.h"
+#include "foundation/unique_window_win32.h"
 #include "lang/language_defaults.h"
 #include "message_box_reader.h"
 #include "message_window.h"
@@ -88,10 +89,10 @@ class LauncherExtractHostTest : public testing::Test {
 protected:
     void SetUp() override {
         InitCommonControls();
-        parent = CreateWindowExA(0, "Static", "progress", WS_OVERLAPPED, 0, 0, 492, 110, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(parent, nullptr);
-        LauncherControls() = CreateProgressControls(parent, 0);
+        parent.Reset(CreateWindowExA(0, "Static", "progress", WS_OVERLAPPED, 0, 0, 492, 110, nullptr, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr));
+        ASSERT_NE(parent.Get(), nullptr);
+        LauncherControls() = CreateProgressControls(parent.Get(), 0);
         ResetExtractionFailureCount();
         RegisterAutoPlayCancel(false);
         request.TargetFolder = folder.File("target");
@@ -103,7 +104,7 @@ protected:
     void TearDown() override {
         DeleteFolderTree(folder.File("target"), true);
         LauncherControls() = ProgressControls();
-        DestroyWindow(parent);
+        parent.Reset();
     }
 
     // Volume 1 (pkg.001) holds readme.txt and the program to start, volume 2 data.bin; volume 2
@@ -154,7 +155,7 @@ protected:
     std::string staged = folder.File("staged.bin");
     ExtractRequest request;
     LauncherExtractHost host;
-    HWND parent = nullptr;
+    UniqueWindow parent;
 };
 
 TEST_F(LauncherExtractHostTest, MissingVolumeIsAskedForUntilTheUserInsertsIt) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "engine_instructions.h"
@@ -13,6 +12,7 @@
 #include "foundation/ini_file_win32.h"
 #include "foundation/system_folders_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_find_win32.h"
 #include "support/file_text.h"
 #include "test_support.h"
 
@@ -87,12 +87,8 @@ std::string SampleBuildOptions() {
 // The sample product as the main job stages it: the sample files and the built programs.
 void StageProduct(const std::string& folder) {
     WIN32_FIND_DATAA found;
-    std::unique_ptr<void, decltype(&FindClose)> search(FindFirstFileA((kSamples + "\\product\\*").c_str(), &found),
-                                                       &FindClose);
-    if (search.get() == INVALID_HANDLE_VALUE) {
-        search.release();
-        FAIL() << "no sample product in " << kSamples;
-    }
+    const UniqueFind search = FindFirst(kSamples + "\\product\\*", found);
+    if (!search) FAIL() << "no sample product in " << kSamples;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         std::string name = found.cFileName;

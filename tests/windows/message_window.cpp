@@ -1,15 +1,16 @@
 #include "message_window.h"
 
+#include "foundation/unique_window_win32.h"
+
 MessageWindow::MessageWindow(const std::string& className, Handler handler)
     : className_(className), handler_(std::move(handler)), ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
     thread_ = std::thread([this] { Run(); });
-    WaitForSingleObject(ready_, 10000);
+    WaitForSingleObject(ready_.Get(), 10000);
 }
 
 MessageWindow::~MessageWindow() {
     if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
     if (thread_.joinable()) thread_.join();
-    CloseHandle(ready_);
 }
 
 LRESULT CALLBACK MessageWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -29,15 +30,14 @@ void MessageWindow::Run() {
     windowClass.lpfnWndProc = Procedure;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = className_.c_str();
-    RegisterClassA(&windowClass);
+    const UniqueWindowClass registration(windowClass);
     window_ = CreateWindowExA(0, className_.c_str(), "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, instance, this);
-    SetEvent(ready_);
+    SetEvent(ready_.Get());
     MSG message;
     while (window_ && GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    UnregisterClassA(className_.c_str(), instance);
 }
 
 DebugViewer::DebugViewer()

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/unique_handle_win32.h"
+
 // A top-level window of a given class on its own thread. The handler sees every message and
 // returns true when it handled one (its result is then 0).
 class MessageWindow {
@@ -27,7 +29,7 @@ private:
     std::string className_;
     Handler handler_;
     HWND window_ = nullptr;
-    HANDLE ready_;
+    UniqueHandle ready_;
     std::thread thread_;
 };
 

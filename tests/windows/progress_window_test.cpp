@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/unique_window_win32.h"
 #include "ui/prog_bar.h"
 #include "ui/progress_window_win32.h"
 
@@ -14,14 +15,14 @@ class ProgressWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         InitCommonControls();
-        parent = CreateWindowExA(0, "Static", "parent", WS_OVERLAPPED, 0, 0, 492, 110, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(parent, nullptr);
+        parent.Reset(CreateWindowExA(0, "Static", "parent", WS_OVERLAPPED, 0, 0, 492, 110, nullptr, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr));
+        ASSERT_NE(parent.Get(), nullptr);
     }
     void TearDown() override {
         ReleaseStatusFont();
         LauncherControls() = ProgressControls();
-        DestroyWindow(parent);
+        parent.Reset();
     }
     static RECT PlaceOf(HWND child) {
         RECT rect;
@@ -34,13 +35,13 @@ protected:
         GetWindowTextA(window, text, sizeof text);
         return text;
     }
-    HWND parent = nullptr;
+    UniqueWindow parent;
 };
 
 }  // namespace
 
 TEST_F(ProgressWindowTest, LabelStylesFollowTheCharset) {
-    LauncherControls() = CreateProgressControls(parent, 0);
+    LauncherControls() = CreateProgressControls(parent.Get(), 0);
     InitialiseStatusFont();
     HWND label = LauncherControls().Label;
     EXPECT_EQ(PlaceOf(label).left, 70);
@@ -67,14 +68,14 @@ TEST_F(ProgressWindowTest, LabelStylesFollowTheCharset) {
 }
 
 TEST_F(ProgressWindowTest, MirroredPlacesForHebrewAndArabic) {
-    ProgressControls controls = CreateProgressControls(parent, 178);
+    ProgressControls controls = CreateProgressControls(parent.Get(), 178);
     EXPECT_EQ(PlaceOf(controls.Label).left, 122);
     EXPECT_EQ(PlaceOf(controls.ActivityBar).left, 70);
     EXPECT_EQ(PlaceOf(controls.MainBar).left, 70);
 }
 
 TEST_F(ProgressWindowTest, DisplayProcedureDrivesBothBars) {
-    LauncherControls() = CreateProgressControls(parent, 0);
+    LauncherControls() = CreateProgressControls(parent.Get(), 0);
     const ProgressControls& c = LauncherControls();
     DisplayProgress(0, 0, 11, 3, 1, "");
     EXPECT_EQ(SendMessageA(c.MainBar, PBM_GETRANGE, FALSE, 0), 11);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "foundation/unique_reg_key_win32.h"
+
 namespace {
 
 constexpr char kTestKey[] = "Software\\VellumTest";
@@ -15,15 +17,15 @@ class RegistryTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kTestKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &key_, nullptr),
+                                  nullptr, key_.Receive(), nullptr),
                   ERROR_SUCCESS);
     }
     void TearDown() override {
-        RegCloseKey(key_);
+        key_.Reset();
         RegDeleteKeyA(HKEY_CURRENT_USER, kTestKey);
     }
     void Set(const std::string& name, DWORD type, const std::string& bytes) {
-        ASSERT_EQ(RegSetValueExA(key_, name.c_str(), 0, type,
+        ASSERT_EQ(RegSetValueExA(key_.Get(), name.c_str(), 0, type,
                                  reinterpret_cast<const BYTE*>(bytes.data()),
                                  static_cast<DWORD>(bytes.size())),
                   ERROR_SUCCESS);
@@ -32,7 +34,7 @@ protected:
         Set(name, REG_DWORD, std::string(reinterpret_cast<const char*>(&value), sizeof value));
     }
 
-    HKEY key_ = nullptr;
+    UniqueRegKey key_;
 };
 
 TEST_F(RegistryTest, StringValues) {

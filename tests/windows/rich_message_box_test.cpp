@@ -22,14 +22,18 @@ void Key(HWND box, WPARAM key) {
 }
 
 const char kGermanButtons[] = "|OK|Abbrechen|Ja|Nein|Abbrechen|Wiederholen|Ignorieren|";
+constexpr UINT kYesNoQuestion = kBoxButtonsYesNo | kBoxIconQuestion;
 
 }  // namespace
 
 TEST(RichMessageBox, YesNoCancelDefaultsAndArrowKeys) {
-    for (UINT defaultIndex : {0u, 3u}) {
+    for (int defaultIndex : {0, 3}) {
         SCOPED_TRACE(defaultIndex);
         int result = WithPlayer(
-            [&] { return ShowMessageBox(1, "Continue?", "Confirm", kDefaultButtonList, 0, 0x23 | (defaultIndex << 8), 0); },
+            [&] {
+                const UINT flags = kBoxButtonsYesNoCancel | kBoxIconQuestion | BoxDefaultButton(defaultIndex);
+                return ShowMessageBox(1, "Continue?", "Confirm", kDefaultButtonList, 0, flags, 0);
+            },
             [](const BoxView& view) {
                 ASSERT_NE(view.Box, nullptr);
                 EXPECT_EQ(view.Captions, (std::vector<std::string>{"&Yes", "&No", "&Cancel"}));
@@ -57,7 +61,7 @@ TEST(RichMessageBox, GermanCaptionsWithoutAmpersandAnswerToTheirLetter) {
 }
 
 TEST(RichMessageBox, EscapeDoesNothingAndTheTitleBarCloseAnswersZero) {
-    int result = WithPlayer([] { return ShowMessageBox(1, "text", "Confirm", "", 0, 0x24, 0); },
+    int result = WithPlayer([] { return ShowMessageBox(1, "text", "Confirm", "", 0, kYesNoQuestion, 0); },
                             [](const BoxView& view) {
                                 Key(view.Box, VK_ESCAPE);
                                 Sleep(300);
@@ -68,7 +72,7 @@ TEST(RichMessageBox, EscapeDoesNothingAndTheTitleBarCloseAnswersZero) {
 }
 
 TEST(RichMessageBox, TimeoutChoosesTheFirstButton) {
-    int result = WithPlayer([] { return ShowMessageBox(1, "Soon gone", "Attention", "", 0, 0x24, 300); },
+    int result = WithPlayer([] { return ShowMessageBox(1, "Soon gone", "Attention", "", 0, kYesNoQuestion, 300); },
                             [](const BoxView& view) { EXPECT_NE(view.Box, nullptr); });
     EXPECT_EQ(result, IDYES);
 }

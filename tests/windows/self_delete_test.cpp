@@ -7,6 +7,7 @@
 
 #include "child_process.h"
 #include "foundation/self_delete.h"
+#include "foundation/unique_handle_win32.h"
 #include "support/file_text.h"
 #include "test_support.h"
 

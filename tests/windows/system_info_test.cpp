@@ -12,6 +12,7 @@
 #include "foundation/module_path_win32.h"
 #include "foundation/registry_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_reg_key_win32.h"
 
 namespace {
 
@@ -40,16 +41,15 @@ TEST(SystemInfoTest, Names) {
 
 // The raw registry value read without the helpers; false when it is not there.
 bool RawVersionValue(const char* name, std::string& value) {
-    HKEY key = nullptr;
+    UniqueRegKey key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0,
-                      KEY_READ, &key) != ERROR_SUCCESS)
+                      KEY_READ, key.Receive()) != ERROR_SUCCESS)
         return false;
     char data[1024] = {};
     DWORD size = sizeof data - 1;
     const bool found =
-        RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) ==
+        RegQueryValueExA(key.Get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) ==
         ERROR_SUCCESS;
-    RegCloseKey(key);
     value = data;
     return found;
 }

@@ -8,9 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "message_window.h"
 #include "foundation/module_path_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_module_win32.h"
+#include "message_window.h"
 #include "support/file_text.h"
 #include "test_support.h"
 
@@ -26,7 +27,8 @@ std::string SystemFile(const std::string& name) {
 // library: the VS_FIXEDFILEINFO block begins with the signature 0xFEEF04BD. "" when the
 // file has no version resource.
 std::string ResourceVersion(const std::string& path) {
-    const HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    const UniqueModule image(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    const HMODULE module = image.Get();
     if (module == nullptr) return "";
     std::string version;
     if (const HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16))) {
@@ -43,7 +45,6 @@ std::string ResourceVersion(const std::string& path) {
             }
         }
     }
-    FreeLibrary(module);
     return version;
 }
 

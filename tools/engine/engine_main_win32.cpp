@@ -4,6 +4,7 @@
 // instructions give.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "engine_instructions.h"
@@ -16,6 +17,7 @@
 #include "foundation/system_folders_win32.h"
 #include "foundation/system_info_win32.h"
 #include "foundation/text_utils.h"
+#include "foundation/unique_window_win32.h"
 #include "setup/engine_contract.h"
 
 namespace {
@@ -47,28 +49,24 @@ std::string Expanded(const std::string& text) {
 // The engine's dialog: while a window of this class exists the launcher keeps waiting.
 class EngineDialog {
 public:
-    EngineDialog(const std::string& tag, int milliseconds) : className_(kEngineDialogClassPrefix + tag) {
+    EngineDialog(const std::string& tag, int milliseconds) {
         if (milliseconds <= 0) return;
+        const std::string className = kEngineDialogClassPrefix + tag;
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = className_.c_str();
+        windowClass.lpszClassName = className.c_str();
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        RegisterClassA(&windowClass);
-        window_ = CreateWindowExA(0, className_.c_str(), "Sample Setup", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 360, 120, nullptr, nullptr,
-                                  windowClass.hInstance, nullptr);
+        windowClass_.emplace(windowClass);
+        window_.Reset(CreateWindowExA(0, className.c_str(), "Sample Setup", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, 360, 120, nullptr, nullptr,
+                                      windowClass.hInstance, nullptr));
         until_ = GetTickCount() + static_cast<DWORD>(milliseconds);
-    }
-    ~EngineDialog() {
-        if (!window_) return;
-        DestroyWindow(window_);
-        UnregisterClassA(className_.c_str(), GetModuleHandleA(nullptr));
     }
     // Keeps the dialog up, and its messages served, for the time the instructions ask.
     void WaitOut() const {
-        if (!window_) return;
+        if (!window_.Get()) return;
         while (static_cast<int>(until_ - GetTickCount()) > 0) {
             MSG message;
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
@@ -79,8 +77,9 @@ public:
     EngineDialog& operator=(const EngineDialog&) = delete;
 
 private:
-    std::string className_;
-    HWND window_ = nullptr;
+    // The class outlives its window: members end in reverse order.
+    std::optional<UniqueWindowClass> windowClass_;
+    UniqueWindow window_;
     DWORD until_ = 0;
 };
 
