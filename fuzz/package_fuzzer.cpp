@@ -331,7 +331,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     oracle.Target = &planted::PlantedTarget();
     const OracleOutcome expected = PredictExtraction(oracle);
 
-    ResetExtractionFailureCount();
     ExtractResult result;
     Damage damage = Damage::kNone;
     TargetState found;

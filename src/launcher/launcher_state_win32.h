@@ -21,6 +21,7 @@ struct LauncherState {
     HWND ListenerWindow = nullptr;  // registered through wm_LocalMsg
     UINT ListenerMessage = 0;
     DWORD ExitCode = 0;
+    int ExtractionFailures = 0;     // failed writes of every extraction of the run: one box in all
 
     bool AgentFlag() const { return ModeInput.AgentFlag; }
     const std::string& AgentFileName() const { return ModeInput.AgentFileName; }
@@ -42,4 +43,5 @@ public:
     HWND ProgressWindow() const override { return Launcher().MainWindow; }
     bool Cancelled() const override { return Launcher().QuitFlag; }
     void TakeExitCode(DWORD code) override { Launcher().ExitCode = code; }
+    int& ExtractionFailureCount() override { return Launcher().ExtractionFailures; }
 };

@@ -17,8 +17,6 @@
 
 namespace {
 
-int g_failureCount = 0;
-
 constexpr size_t kCopyPiece = 65536;
 constexpr char kFirstVolumeSuffix[] = ".001";
 
@@ -38,6 +36,13 @@ struct Extraction {
     std::unordered_map<std::string, WrittenName> Names;
     std::string RunFileKey;  // the key in Names of the run name's file
     RecordBuffers Buffers;
+    int OwnFailureCount = 0;  // counts when the request names no count
+
+    // Counts a failed write; true for the one failure that shows a box.
+    bool CountFailure() {
+        int& count = Request.FailureCount ? *Request.FailureCount : OwnFailureCount;
+        return ++count == 1;
+    }
 
     // How much of `size` more bytes may be written; marks the limit reached when not all.
     size_t Allowance(size_t size) {
@@ -121,7 +126,7 @@ public:
         }
         ++result_.FilesFailed;
         if (written_) written_->Failed = true;
-        if (cutByLimit_ || ++g_failureCount != 1) return;
+        if (cutByLimit_ || !run_.CountFailure()) return;
         host_.ShowError(path_ + "<P><P>Unable to save Extracted File!<P><P>" +
                         (refusal_.empty() ? errorText_ : refusal_) + "<P>" + "  Data Size: <T>" +
                         IntText(static_cast<int64_t>(dataSize_)) + " Bytes<P>" + "  File Size:  <T>" +
@@ -246,14 +251,6 @@ std::string VolumePath(const std::string& firstVolume, int volume) {
                            ? firstVolume.substr(0, firstVolume.size() - (sizeof kFirstVolumeSuffix - 1))
                            : firstVolume;
     return base + "." + IntZeroPad(volume, 3);
-}
-
-int ExtractionFailureCount() {
-    return g_failureCount;
-}
-
-void ResetExtractionFailureCount() {
-    g_failureCount = 0;
 }
 
 ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host) {

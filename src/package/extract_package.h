@@ -70,6 +70,11 @@ struct ExtractRequest {
     std::string DiskCaption;
     std::string DiskPrompt;     // contains "<DISK_NUM>"
     int64_t MaxBytes = 0;       // when above 0: stop before writing more than this in all
+    // Where failed writes are counted (records the size limit cut off are not failures); only
+    // the failure that makes the count 1 shows an error box. The caller keeps the count for as
+    // long as one box is enough: the launcher for its whole process, so that a later
+    // extraction of the same run shows none. Null: this extraction counts alone, from 0.
+    int* FailureCount = nullptr;
 };
 
 struct ExtractResult {
@@ -93,10 +98,6 @@ ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host);
 // ExtractPackage for callers that treat both kinds of damage alike: instead of an exception,
 // `damage` receives its text and the result is empty (no run name, checksum not OK).
 ExtractResult ExtractPackageOrDamage(const ExtractRequest& request, ExtractHost& host, std::string& damage);
-
-// Files whose writing failed since the process started; only the first failure shows a box.
-int ExtractionFailureCount();
-void ResetExtractionFailureCount();
 
 // Volume n of a package whose first volume is at `firstVolume`: the base name (without a final
 // ".001") + "." + n as three digits.

@@ -21,4 +21,7 @@ public:
     virtual bool Cancelled() const = 0;
     // The engine's exit code, which the program takes over as its own.
     virtual void TakeExitCode(DWORD code) = 0;
+    // Where the program counts the files its extractions failed to write: one count for its
+    // whole run, so that only the first failure of all shows a box.
+    virtual int& ExtractionFailureCount() = 0;
 };

@@ -120,6 +120,7 @@ bool RunPackage(SetupHost& host, std::string workFolder, const std::string& pack
         request.ButtonTexts = package.LanguageTextOrDefault("BtnText");
         request.DiskCaption = package.LanguageTextOrDefault("Attention");
         request.DiskPrompt = package.LanguageTextOrDefault("s8");
+        request.FailureCount = &host.ExtractionFailureCount();
         if (foreground) ShowWindow(host.ProgressWindow(), SW_SHOW);
         Wait(1000);
         LauncherExtractHost extractHost;

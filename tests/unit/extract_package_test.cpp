@@ -96,8 +96,6 @@ const std::string kHeaderBlocks = HeaderBlock("languages") + HeaderBlock("agent"
 
 class ExtractTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetExtractionFailureCount(); }
-
     ExtractResult Extract(const std::string& package, bool forcePrompt = false, const std::string& agent = "") {
         ExtractRequest request;
         request.PackagePath = package;
@@ -108,6 +106,7 @@ protected:
         request.ButtonTexts = "&OK|&Cancel";
         request.DiskCaption = "Attention";
         request.DiskPrompt = "Please insert <B>DISK #<DISK_NUM></B> and press OK to continue";
+        request.FailureCount = &failures;
         return ExtractPackage(request, host);
     }
     std::string Target(const std::string& name) { return host.JoinPath(target, name); }
@@ -115,6 +114,7 @@ protected:
     ScratchFolder scratch;
     std::string target = scratch.File("work/sub");  // missing parents are made
     RecordingHost host;
+    int failures = 0;  // one count for all extractions of a test, as the launcher keeps one
 };
 
 TEST_F(ExtractTest, WrittenPackageIsUnpackedExactlyWithTimesRunNameAndOneStepPerFile) {
@@ -337,6 +337,19 @@ TEST_F(VolumeSetTest, ChecksumFailureOnSecondVolumeKeepsTheFirstVolumesFiles) {
     EXPECT_FALSE(fs::exists(Target("small.txt")));
 }
 
+TEST_F(VolumeSetTest, FailedWritesOnBothVolumesAreCountedAndShowOneBox) {
+    WriteVolumes();
+    InsertSecond();
+    fs::create_directories(Target("big.bin"));  // a folder where the cut file should go
+    ExtractResult result = Extract(first);
+    EXPECT_EQ(result.FilesFailed, 2);  // the file's record on each volume
+    EXPECT_EQ(failures, 2);
+    ASSERT_EQ(host.Errors.size(), 1u);
+    EXPECT_EQ(host.Errors[0].rfind(Target("big.bin") + "<P><P>Unable to save Extracted File!", 0), 0u)
+        << host.Errors[0];
+    EXPECT_EQ(FileText(Target("small.txt")), "small");
+}
+
 TEST_F(VolumeSetTest, WrongSignatureSkipsTheVolumeButFollowsTheChain) {
     WriteVolumes(kChecksumNotCompared, 0x12345678);
     InsertSecond();
@@ -372,11 +385,11 @@ TEST_F(ExtractTest, HostileNamesAreRefusedLikeFailedWritesAndTheRestIsExtracted)
     ExtractResult result = Extract(package);
 
     EXPECT_EQ(result.FilesFailed, 7);
-    EXPECT_EQ(ExtractionFailureCount(), 7);
+    EXPECT_EQ(failures, 7);
     EXPECT_EQ(FileText(Target("good.txt")), "good");
     EXPECT_FALSE(fs::exists(scratch.File("work/evil.txt")));
     EXPECT_FALSE(fs::exists(Target("a")));
-    ASSERT_EQ(host.Errors.size(), 1u);  // only the first failure of the process shows a box
+    ASSERT_EQ(host.Errors.size(), 1u);  // only the first failure of the count shows a box
     EXPECT_NE(host.Errors[0].find("Unable to save Extracted File!"), std::string::npos);
     EXPECT_NE(host.Errors[0].find("  Data Size: <T>3 Bytes<P>"), std::string::npos);
     size_t files = 0;
@@ -398,6 +411,42 @@ TEST_F(ExtractTest, FailedWriteReportsSizesOnceAndGoesOn) {
     EXPECT_NE(text.find("<P>  Data Size: <T>5000 Bytes<P>  File Size:  <T>"), std::string::npos) << text;
     EXPECT_NE(text.find(" Bytes<P>  Bytes Free: <T>"), std::string::npos) << text;
     EXPECT_EQ(FileText(Target("after.txt")), "ok");
+}
+
+// The caller's count decides how long one box is enough: the launcher keeps one for its whole
+// process, so a later extraction of the same run shows no second box.
+TEST_F(ExtractTest, OnlyTheFailureThatStartsTheCountShowsABox) {
+    fs::create_directories(Target("taken"));  // a folder where the file should go
+    std::string records = StoredRecord(Body("|taken|0|", "x")) + StoredRecord(Body("|ok.txt|0|", "ok"));
+    std::string package = scratch.Write("p.bin", BareVolume(kHeaderBlocks, records, false));
+    enum Count { kShared, kOnePerExtraction, kNone };
+    struct Case {
+        const char* Why;
+        Count Kept;
+        size_t Boxes;
+    } cases[] = {
+        {"one count kept over two extractions", kShared, 1},
+        {"a new count for each extraction", kOnePerExtraction, 2},
+        {"no count given: each extraction counts alone", kNone, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        RecordingHost user;
+        int shared = 0;
+        for (int run = 1; run <= 2; ++run) {
+            int own = 0;
+            ExtractRequest request;
+            request.PackagePath = package;
+            request.TargetFolder = target;
+            request.FailureCount = c.Kept == kShared ? &shared : c.Kept == kOnePerExtraction ? &own : nullptr;
+            ExtractResult result = ExtractPackage(request, user);
+            EXPECT_EQ(result.FilesFailed, 1);
+            EXPECT_EQ(FileText(Target("ok.txt")), "ok");
+            EXPECT_EQ(own, c.Kept == kOnePerExtraction ? 1 : 0);
+        }
+        EXPECT_EQ(shared, c.Kept == kShared ? 2 : 0);
+        EXPECT_EQ(user.Errors.size(), c.Boxes);
+    }
 }
 
 TEST_F(ExtractTest, DamagedRecordsRaiseWithoutLosingEarlierFiles) {

@@ -346,7 +346,6 @@ TEST(VolumeSetRoundTrip, ThreeVolumesExtractToTheSameFiles) {
         ASSERT_EQ(set.Error, "");
         ASSERT_EQ(set.Paths.size(), 3u);
 
-        ResetExtractionFailureCount();
         QuietHost host;
         ExtractRequest request;
         request.PackagePath = set.Paths[0];

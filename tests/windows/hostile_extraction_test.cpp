@@ -116,7 +116,6 @@ TEST(HostileExtraction, LinksInTheTargetAreNeverWrittenThroughAndDevicesNeverOpe
     request.TargetFolder = target;
     request.AgentFileName = "agent.exe";
     QuietHost host;
-    ResetExtractionFailureCount();
     const ExtractResult result = ExtractPackage(request, host);
 
     outside.ExpectUnchanged();

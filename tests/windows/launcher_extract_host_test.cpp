@@ -93,7 +93,6 @@ protected:
                                      GetModuleHandleA(nullptr), nullptr));
         ASSERT_NE(parent.Get(), nullptr);
         LauncherControls() = CreateProgressControls(parent.Get(), 0);
-        ResetExtractionFailureCount();
         RegisterAutoPlayCancel(false);
         request.TargetFolder = folder.File("target");
         // The texts the launcher takes when the package's language table has none.
@@ -238,6 +237,8 @@ TEST_F(LauncherExtractHostTest, OnlyTheFirstFailedWriteShowsAnErrorBox) {
         holders.push_back(std::move(file));
     }
 
+    int failures = 0;
+    request.FailureCount = &failures;
     ExtractResult result;
     const int boxes = PlayBoxes([&] { result = ExtractPackage(request, host); },
                                 [&](int, const BoxView& view) {
@@ -259,7 +260,7 @@ TEST_F(LauncherExtractHostTest, OnlyTheFirstFailedWriteShowsAnErrorBox) {
                                 });
     holders.clear();
     EXPECT_EQ(boxes, 1) << "the second failure is counted, not shown";
-    EXPECT_EQ(ExtractionFailureCount(), 2);
+    EXPECT_EQ(failures, 2);
     EXPECT_EQ(result.FilesFailed, 2);
     EXPECT_EQ(result.FilesWritten, 1);
     EXPECT_EQ(FileText(Target("free.txt")), "free") << "extraction goes on after a failure";
