@@ -90,7 +90,7 @@ public:
     // The user is asked afresh in every run.
     void NewRun() { saidYes_ = false; }
 
-    void Progress(int, int64_t, int64_t, int64_t) override {}
+    void Progress(ExtractProgressKind, int64_t, int64_t, int64_t) override {}
     void PumpMessages() override {}
     void Wait(int) override {}
     void DebugLine(const std::string&) override {}

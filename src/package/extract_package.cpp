@@ -84,7 +84,7 @@ public:
         written_ = &entry->second;
         if (first) {
             written_->Path = path_;
-            host_.Progress(1, 0, 0, 0);
+            host_.Progress(ExtractProgressKind::kStep, 0, 0, 0);
         }
         path_ = written_->Path;
         if (carriesRun) run_.RunFileKey = key;
@@ -262,7 +262,7 @@ ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host) {
     bool carryOn = true;
     int64_t entry = 0;  // counted across volumes: header blocks exist only at the start
     Extraction run{request, host, result, {}, {}, {}};
-    host.Progress(0, 0, 1, 0);
+    host.Progress(ExtractProgressKind::kSetUp, 0, 1, 0);
 
     while (!result.SizeLimitReached) {
         if (host.PathExists(volumePath)) {
@@ -283,7 +283,7 @@ ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host) {
             } else {
                 if (trailer.PackageStart > end)
                     throw EPackageDamaged("the package of volume " + IntText(volume) + " starts past the end of its file");
-                if (volume == 1) host.Progress(0, trailer.FileCount, 1, 0);
+                if (volume == 1) host.Progress(ExtractProgressKind::kSetUp, trailer.FileCount, 1, 0);
                 if (!host.CreateFolderTree(request.TargetFolder))
                     host.ShowError(request.TargetFolder + "<P><P>Unable to create Directory!<P><P>" +
                                    host.LastErrorText());
@@ -308,7 +308,7 @@ ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host) {
         volumePath = VolumePath(request.PackagePath, volume);
         if (request.ForcePrompt || !host.PathExists(volumePath))
             carryOn = RequestDisk(request, host, volumePath, volume);
-        host.Progress(1, 0, 0, 0);
+        host.Progress(ExtractProgressKind::kStep, 0, 0, 0);
         if (!carryOn) break;
     }
 

@@ -20,12 +20,17 @@ public:
     explicit EPackageDamaged(const std::string& message) : std::runtime_error(message) {}
 };
 
+// What a progress call asks of the bars.
+enum class ExtractProgressKind {
+    kSetUp,  // range 0..count, step and position
+    kStep,   // advance one step; the figures are 0
+};
+
 class ExtractHost {
 public:
     virtual ~ExtractHost() = default;
 
-    // kind 0: set up (range 0..count, step, position); kind 1: advance one step.
-    virtual void Progress(int kind, int64_t count, int64_t step, int64_t position) = 0;
+    virtual void Progress(ExtractProgressKind kind, int64_t count, int64_t step, int64_t position) = 0;
     // Lets the user interface run between pieces of work.
     virtual void PumpMessages() = 0;
     // Waits while keeping the user interface alive.

@@ -15,8 +15,10 @@
 LauncherExtractHost::LauncherExtractHost(DisplayProcedure display)
     : display_(display ? std::move(display) : DisplayProcedure(DisplayProgress)) {}
 
-void LauncherExtractHost::Progress(int kind, int64_t count, int64_t step, int64_t position) {
-    display_(kind, 0, static_cast<int>(count), static_cast<int>(position), static_cast<int>(step), "");
+void LauncherExtractHost::Progress(ExtractProgressKind kind, int64_t count, int64_t step, int64_t position) {
+    // The display procedure's mode 0 sets the bars up, its mode 1 advances them.
+    const int mode = kind == ExtractProgressKind::kSetUp ? 0 : 1;
+    display_(mode, 0, static_cast<int>(count), static_cast<int>(position), static_cast<int>(step), "");
 }
 
 void LauncherExtractHost::PumpMessages() {

@@ -9,7 +9,7 @@ public:
     // display: the procedure that shows the progress (the launcher's bars unless told).
     explicit LauncherExtractHost(DisplayProcedure display = {});
 
-    void Progress(int kind, int64_t count, int64_t step, int64_t position) override;
+    void Progress(ExtractProgressKind kind, int64_t count, int64_t step, int64_t position) override;
     void PumpMessages() override;
     void Wait(int milliseconds) override;
     int64_t Ticks() override;

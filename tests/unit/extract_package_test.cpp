@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ProgressCall {
-    int Kind;
+    ExtractProgressKind Kind;
     int64_t Count, Step, Position;
     bool operator==(const ProgressCall&) const = default;
 };
@@ -43,7 +43,7 @@ public:
     int FailOpening = 0;
     int Opened = 0;
 
-    void Progress(int kind, int64_t count, int64_t step, int64_t position) override {
+    void Progress(ExtractProgressKind kind, int64_t count, int64_t step, int64_t position) override {
         ProgressCalls.push_back({kind, count, step, position});
     }
     void PumpMessages() override {}
@@ -68,7 +68,7 @@ public:
 
     int Steps() const {
         int steps = 0;
-        for (const auto& call : ProgressCalls) steps += call.Kind == 1;
+        for (const auto& call : ProgressCalls) steps += call.Kind == ExtractProgressKind::kStep;
         return steps;
     }
     bool HasLineStarting(const std::string& start) const {
@@ -151,8 +151,8 @@ TEST_F(ExtractTest, WrittenPackageIsUnpackedExactlyWithTimesRunNameAndOneStepPer
     EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(written - expected).count(), 0);
     // Set-up with no range, set-up with the file count, then one step per distinct file.
     ASSERT_GE(host.ProgressCalls.size(), 2u);
-    EXPECT_EQ(host.ProgressCalls[0], (ProgressCall{0, 0, 1, 0}));
-    EXPECT_EQ(host.ProgressCalls[1], (ProgressCall{0, 4, 1, 0}));
+    EXPECT_EQ(host.ProgressCalls[0], (ProgressCall{ExtractProgressKind::kSetUp, 0, 1, 0}));
+    EXPECT_EQ(host.ProgressCalls[1], (ProgressCall{ExtractProgressKind::kSetUp, 4, 1, 0}));
     EXPECT_EQ(host.Steps(), 3);
     EXPECT_TRUE(host.HasLineStarting("FileInfo.FilesCount=4"));
     EXPECT_TRUE(host.HasLineStarting("FileLen=" + std::to_string(fs::file_size(package))));

@@ -320,7 +320,7 @@ class QuietHost : public FileSystemHost {
 public:
     int DiskRequests = 0;
     std::vector<std::string> Errors;
-    void Progress(int, int64_t, int64_t, int64_t) override {}
+    void Progress(ExtractProgressKind, int64_t, int64_t, int64_t) override {}
     void PumpMessages() override {}
     void Wait(int) override {}
     void DebugLine(const std::string&) override {}

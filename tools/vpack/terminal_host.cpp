@@ -31,8 +31,8 @@ std::string PlainText(const std::string& text) {
 TerminalHost::TerminalHost(std::FILE* bar, std::FILE* answers, bool verbose)
     : bar_(bar), answers_(answers), verbose_(verbose) {}
 
-void TerminalHost::Progress(int kind, int64_t count, int64_t step, int64_t position) {
-    if (kind == 0) {
+void TerminalHost::Progress(ExtractProgressKind kind, int64_t count, int64_t step, int64_t position) {
+    if (kind == ExtractProgressKind::kSetUp) {
         range_ = count;
         position_ = position;
     } else {

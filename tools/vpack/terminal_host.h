@@ -9,7 +9,7 @@ public:
     // The bar is drawn on `bar` (none: no bar); questions are read from `answers`.
     TerminalHost(std::FILE* bar, std::FILE* answers, bool verbose);
 
-    void Progress(int kind, int64_t count, int64_t step, int64_t position) override;
+    void Progress(ExtractProgressKind kind, int64_t count, int64_t step, int64_t position) override;
     void PumpMessages() override {}
     // Nothing on a terminal needs the time the launcher gives its window.
     void Wait(int) override {}
