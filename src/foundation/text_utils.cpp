@@ -7,7 +7,7 @@
 
 namespace {
 
-char g_decimalSeparator = '.';
+char decimalSeparator = '.';  // process-wide: see foundation/process_wide_values.h
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -267,9 +267,9 @@ std::string Unquote(const std::string& text) {
 
 // ---- numbers and flags as text --------------------------------------------------------------
 
-void SetDecimalSeparator(char separator) { g_decimalSeparator = separator; }
+void SetDecimalSeparator(char separator) { decimalSeparator = separator; }
 
-char DecimalSeparator() { return g_decimalSeparator; }
+char DecimalSeparator() { return decimalSeparator; }
 
 std::string FloatText(int decimals, double value) {
     if (std::isnan(value))
@@ -297,7 +297,7 @@ std::string FloatText(int decimals, double value) {
     const size_t intLength = digits.size() - keep;
     std::string result = digits.substr(0, intLength);
     if (decimals > 0)
-        result += g_decimalSeparator + digits.substr(intLength);
+        result += decimalSeparator + digits.substr(intLength);
     const bool isZero = digits.find_first_not_of('0') == std::string::npos;
     return (value < 0 && !isZero) ? "-" + result : result;
 }

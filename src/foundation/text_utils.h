@@ -86,7 +86,8 @@ std::string Unquote(const std::string& text);
 
 // ---- numbers and flags as text --------------------------------------------------------------
 
-// Decimal separator of FloatText, process-wide; '.' until the shell sets the user's one.
+// Decimal separator of FloatText; '.' until the launcher sets the user's one (process-wide:
+// see foundation/process_wide_values.h).
 void SetDecimalSeparator(char separator);
 char DecimalSeparator();
 // Fixed notation with that many decimals (0..18), rounded half away from zero; a result

@@ -7,8 +7,9 @@
 namespace {
 
 constexpr char kNoSection[] = "*";
+// Process-wide: see foundation/process_wide_values.h.
 int userPrimaryLanguageId = 9;
-std::string selectedSection;  // empty until the first lookup
+std::string cachedLanguageSection;  // empty until the first lookup
 
 }  // namespace
 
@@ -35,15 +36,15 @@ std::string UserLanguageName() {
 }
 
 const std::string& CachedLanguageSection(const std::string& table) {
-    if (selectedSection.empty()) {
-        selectedSection = SelectLanguageSection(table, UserLanguageName());
-        if (selectedSection == kNoSection) selectedSection = SelectLanguageSection(table, "English");
+    if (cachedLanguageSection.empty()) {
+        cachedLanguageSection = SelectLanguageSection(table, UserLanguageName());
+        if (cachedLanguageSection == kNoSection) cachedLanguageSection = SelectLanguageSection(table, "English");
     }
-    return selectedSection;
+    return cachedLanguageSection;
 }
 
 void ResetLanguageSectionCache() {
-    selectedSection.clear();
+    cachedLanguageSection.clear();
 }
 
 std::string LanguageText(const std::string& table, const std::string& key, const std::string& def) {

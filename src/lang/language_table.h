@@ -11,7 +11,8 @@ std::string SelectLanguageSection(const std::string& table, const std::string& w
 std::string LanguageSectionValue(const std::string& section, const std::string& key, const std::string& def);
 
 // The user's language, given once at start (the primary language id of the thread locale);
-// English until then.
+// English until then. Process-wide, as is the cached section below: see
+// foundation/process_wide_values.h.
 void SetUserPrimaryLanguageId(int id);
 std::string UserLanguageName();
 

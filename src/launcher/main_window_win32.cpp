@@ -140,21 +140,21 @@ void RunMainWindow() {
     }
     if (launcher.MainWindow) KillTimer(launcher.MainWindow, kMainTimerId);
     ReleaseStatusFont();
-    SetDownloadAbort(true);
+    SetDownloadAbortRequested(true);
     NotifyListener(kNoticeLoopEnded, 0);
 }
 
 bool CloseMainWindow() {
     LogLine(".. CloseMainWindow() - Start");
     bool alreadyRequested = DownloadAbortRequested();
-    if (!alreadyRequested) SetDownloadAbort(true);
+    if (!alreadyRequested) SetDownloadAbortRequested(true);
     LogLine(".. CloseMainWindow() - End");
     return alreadyRequested;
 }
 
 void DestroyMainWindow() {
     LogLine(".. DestroyMainWindow() - Start");
-    SetDownloadAbort(true);
+    SetDownloadAbortRequested(true);
     // Only a folder this process made is ours to remove; making one just to delete it could
     // take another run's files with it.
     if (WorkFolderMade()) DeleteFolderTree(WorkFolder(), true);

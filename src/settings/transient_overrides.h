@@ -38,7 +38,7 @@ private:
     uint8_t values_[kTransientOverrideCount] = {255, 255, 255, 255, 255, 255, 255, 255};
 };
 
-// The overrides of this process.
+// The overrides of this process (see foundation/process_wide_values.h).
 TransientOverrides& ProcessOverrides();
 // Applies an override list (the value of /TRANSIENTx=) to the process's overrides.
 void ApplyTransientOverrides(const std::string& list);

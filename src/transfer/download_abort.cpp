@@ -1,13 +1,13 @@
 #include "transfer/download_abort.h"
 
 namespace {
-bool abortRequested = false;
+bool downloadAbortRequested = false;  // process-wide: see foundation/process_wide_values.h
 }
 
 bool DownloadAbortRequested() {
-    return abortRequested;
+    return downloadAbortRequested;
 }
 
-void SetDownloadAbort(bool requested) {
-    abortRequested = requested;
+void SetDownloadAbortRequested(bool requested) {
+    downloadAbortRequested = requested;
 }

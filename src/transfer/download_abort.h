@@ -1,6 +1,6 @@
 // Set by the main window on a close request, cleared by each transfer before it starts; a
-// running transfer stops when it sees it set.
+// running transfer stops when it sees it set. Process-wide: see foundation/process_wide_values.h.
 #pragma once
 
 bool DownloadAbortRequested();
-void SetDownloadAbort(bool requested);
+void SetDownloadAbortRequested(bool requested);

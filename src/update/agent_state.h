@@ -16,6 +16,7 @@ struct AgentState {
     bool TickGuard = false;             // set while a tick runs
 };
 
+// The agent state of this process (see foundation/process_wide_values.h).
 AgentState& ProcessAgentState();
 
 // What a tick needs from the window it runs in.
