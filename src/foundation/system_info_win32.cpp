@@ -92,6 +92,12 @@ std::string LastSystemErrorText() {
     }
 }
 
+char UserDecimalSeparator() {
+    char separator[8] = {};
+    const int length = GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
+    return length == 2 ? separator[0] : '.';  // the length counts the terminating zero
+}
+
 int ScreenDpi() {
     if (g_screenDpi == 0) {
         const UniqueWindowDc screen(nullptr);

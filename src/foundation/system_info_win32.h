@@ -26,6 +26,10 @@ std::string SystemErrorText(DWORD code);
 // the code does not fit a signed 32-bit value.
 std::string LastSystemErrorText();
 
+// The decimal separator of the user's locale; '.' when it is not one single byte (Windows
+// lets a user set up to three characters, and FloatText writes one).
+char UserDecimalSeparator();
+
 // Vertical pixels per logical inch of the screen, read once.
 int ScreenDpi();
 // points * dpi / 72, rounded.

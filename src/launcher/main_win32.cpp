@@ -6,6 +6,7 @@
 #include "foundation/debug_output_win32.h"
 #include "foundation/module_path_win32.h"
 #include "foundation/path_utils.h"
+#include "foundation/system_info_win32.h"
 #include "foundation/text_utils.h"
 #include "foundation/unique_module_win32.h"
 #include "foundation/version_info_win32.h"
@@ -65,7 +66,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::string commandLine = RawCommandLine();
     TraceLine(" ==== STUB START ====> " + commandLine + "<");
 
+    // The user's language and number format hold for the whole run.
     SetUserPrimaryLanguageId(PrimaryLanguageIdOf(GetThreadLocale()));
+    SetDecimalSeparator(UserDecimalSeparator());
     OpenOwnPackage(launcher);
     for (const std::string& line : DescribePackage(launcher.OwnPackage)) TraceLine(" " + line);
     SetRunLogSwitch(launcher.AgentFlag() && launcher.OwnPackage.AgentRunLog());

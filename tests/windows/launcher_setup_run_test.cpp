@@ -91,6 +91,16 @@ protected:
         return path;
     }
     std::string Report() const { return FileText(target + "\\engine-report.txt"); }
+    // A setup whose trailer claims that many bytes of the temporary drive at every cluster size.
+    std::string SetupClaiming(uint32_t bytes, uint8_t options = 0) const {
+        std::string setup = WriteSetup(Layout(Instructions(3), "", options));
+        InputFile file(setup);
+        int64_t trailerAt = PackageEnd(file) - kTrailerLength;
+        uint32_t claimed[kSpaceRequiredCount];
+        for (uint32_t& value : claimed) value = bytes;
+        EXPECT_TRUE(PatchFile(setup, trailerAt + trailer_offset::SpaceRequired, claimed, sizeof claimed));
+        return setup;
+    }
 
     TestFolder folder;
     std::string target = folder.File("installed");
@@ -178,6 +188,48 @@ TEST_F(SetupRunTest, ConfirmedTemporaryDriveGoesOnWithYes) {
     EXPECT_EQ(FileText(target + "\\data.txt"), "payload");
 }
 
+// Whether the text is digits with one separator and one to three decimals, as FormatMegabytes
+// writes them.
+bool IsMegabyteFigure(const std::string& text, char separator) {
+    const size_t at = text.find(separator);
+    if (at == std::string::npos || at == 0 || text.size() - at - 1 < 1 || text.size() - at - 1 > 3) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i != at && (text[i] < '0' || text[i] > '9')) return false;
+    return true;
+}
+
+// The sizes of the space question are written in the user's number format. Wine takes the user
+// locale from LC_ALL of the Unix process a program starts in (it needs no locale files for
+// that), so every run starts in one of its own, the English one too: the test's own locale may
+// be any. Swiss German writes its fractions with a point.
+TEST_F(SetupRunTest, SpaceQuestionWritesSizesInTheUsersNumberFormat) {
+    const std::string setup = SetupClaiming(3407872, kOptConfirmTempDrive);  // 3.25 MB
+    const std::string freeLead = "Free space available on your Temp drive is: \t  ";
+    struct Case {
+        const char* Locale;
+        char Separator;
+    } cases[] = {{"de_DE.UTF-8", ','}, {"de_CH.UTF-8", '.'}, {"en_US.UTF-8", '.'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Locale);
+        ASSERT_TRUE(StartInOwnWineProcess(setup, "", {std::string("LC_ALL=") + c.Locale}));
+        BoxView question = ReadBox(30000);
+        if (!question.Box) TerminateWindowOwners("VMsgBox");
+        ASSERT_NE(question.Box, nullptr) << "no space question";
+        const std::string& text = question.Plain;
+        EXPECT_NE(text.find("Estimated space required on your Temp drive is: \t  3" + std::string(1, c.Separator) +
+                            "25 MB\r\n"),
+                  std::string::npos)
+            << text;
+        const size_t free = text.find(freeLead);
+        ASSERT_NE(free, std::string::npos) << text;
+        const size_t figure = free + freeLead.size();
+        EXPECT_TRUE(IsMegabyteFigure(text.substr(figure, text.find(" MB", figure) - figure), c.Separator)) << text;
+        Press(question, "&No");
+        EXPECT_TRUE(WaitUntil([] { return FindWindowA(nullptr, kCaption) == nullptr; }, 20000))
+            << "the launcher ends after the answer";
+    }
+}
+
 // A temporary folder on the small drive D:.
 class NoRoomTest : public SetupRunTest {
 protected:
@@ -196,15 +248,7 @@ protected:
     void BlockDriveC() {
         ASSERT_TRUE(WriteFileText("C:\\TEMP", ""));
     }
-    std::string SetupClaiming100Megabytes() {
-        std::string setup = WriteSetup(Layout(Instructions(3)));
-        InputFile file(setup);
-        int64_t trailerAt = PackageEnd(file) - kTrailerLength;
-        uint32_t hundredMegabytes[kSpaceRequiredCount];
-        for (uint32_t& value : hundredMegabytes) value = 100 * 1048576;
-        EXPECT_TRUE(PatchFile(setup, trailerAt + trailer_offset::SpaceRequired, hundredMegabytes, sizeof hundredMegabytes));
-        return setup;
-    }
+    std::string SetupClaiming100Megabytes() { return SetupClaiming(100 * 1048576); }
     void SetTemp(const std::string& folder) {
         SetEnvironmentVariableA("TEMP", folder.c_str());
         SetEnvironmentVariableA("TMP", folder.c_str());
