@@ -89,15 +89,3 @@ private:
 
 // Waits for the object up to ms while dispatching this thread's messages.
 bool WaitPumping(HANDLE object, uint32_t ms);
-// Polls (pumping messages) up to ms until the condition holds.
-template <typename Condition>
-bool PollUntil(Condition condition, uint32_t ms) {
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > ms) return false;
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-        Sleep(50);
-    }
-    return true;
-}

@@ -7,6 +7,7 @@
 #include "foundation/binary_file.h"
 #include "message_window.h"
 #include "package/package_writer.h"
+#include "polling.h"
 #include "support/file_text.h"
 #include "test_support.h"
 #include "update/agent_messages.h"

@@ -21,6 +21,7 @@
 #include "message_window.h"
 #include "package/package_file.h"
 #include "package/package_writer.h"
+#include "polling.h"
 #include "setup/launcher_extract_host_win32.h"
 #include "support/file_text.h"
 #include "test_support.h"

@@ -6,6 +6,7 @@
 
 #include "message_window.h"
 #include "package/package_writer.h"
+#include "polling.h"
 #include "test_support.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "message_window.h"
 #include "package/package_file.h"
 #include "package/package_writer.h"
+#include "polling.h"
 #include "setup/engine_contract.h"
 #include "setup/temp_space.h"
 #include "support/file_text.h"

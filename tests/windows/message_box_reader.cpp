@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "message_window.h"
+#include "polling.h"
 #include "test_support.h"
 
 std::string WindowText(HWND window) {

@@ -1,6 +1,7 @@
 #include "message_window.h"
 
 #include "foundation/unique_window_win32.h"
+#include "polling.h"
 
 MessageWindow::MessageWindow(const std::string& className, Handler handler)
     : className_(className), handler_(std::move(handler)), ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
@@ -96,11 +97,3 @@ bool Listener::WaitForCount(size_t count, DWORD timeoutMs) const {
     return WaitUntil([&] { return Received().size() >= count; }, timeoutMs);
 }
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (condition()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        Sleep(50);
-    }
-}

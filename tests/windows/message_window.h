@@ -74,6 +74,3 @@ private:
     UINT message_;
     MessageWindow window_;
 };
-
-// Polls `condition` every 50 ms until it holds (true) or the time is up (false).
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 15000);

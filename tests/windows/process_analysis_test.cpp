@@ -18,6 +18,7 @@
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
 #include "foundation/window_info_win32.h"
+#include "polling.h"
 #include "test_support.h"
 
 namespace {
@@ -49,7 +50,7 @@ bool ReturnsInTime(std::function<void()> wait) {
         wait();
         *returned = true;
     }).detach();
-    return PollUntil([&] { return returned->load(); }, 60000);
+    return WaitUntil([&] { return returned->load(); }, 60000, WhileWaiting::kPumpMessages);
 }
 
 // A copy of the test program under its own name in a fresh folder, started in a mode.
@@ -294,7 +295,8 @@ TEST(PostToMainWindowTest, DeliversToAWindowOfTheTestItself) {
     const int before = TestWindow::CountedMessages();
     ASSERT_EQ(FindMainWindow(OwnExePath(), false, false), window.Handle());
     EXPECT_TRUE(PostToMainWindow(OwnExePath(), false, TestWindow::CountMessage(), 0, 0));
-    EXPECT_TRUE(PollUntil([&] { return TestWindow::CountedMessages() == before + 1; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return TestWindow::CountedMessages() == before + 1; }, 5000,
+                          WhileWaiting::kPumpMessages));
 }
 
 TEST(PostToMainWindowTest, CloseAndQuitArriveWith15And255) {

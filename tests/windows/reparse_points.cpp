@@ -9,6 +9,7 @@
 
 #include "foundation/file_presence_win32.h"
 #include "foundation/unique_handle_win32.h"
+#include "polling.h"
 
 namespace {
 
@@ -67,15 +68,6 @@ bool StartUnixProgram(const std::string& program, const std::vector<std::string>
         return false;
     const UniqueHandle process(info.hProcess), thread(info.hThread);
     return true;
-}
-
-// Polls for the effect of a Unix program; gives up after ten seconds.
-bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
-        if (done()) return true;
-        Sleep(10);
-    }
-    return done();
 }
 
 // The reparse data of a junction to the absolute folder target (the mount-point form of
@@ -153,6 +145,9 @@ bool MakeFileSymlink(const std::string& link, const std::string& targetFile) {
 
 namespace {
 
+// How long the effect of a Unix program is waited for.
+constexpr DWORD kUnixProgramWaitMs = 10000;
+
 // Runs a Unix shell script under Wine (its arguments are $1, $2, ...) and waits until it has
 // run: a Unix program under Wine gives no handle to wait on, and what it does may be invisible
 // to Windows programs (a link to nothing), so the script leaves a mark file that is watched.
@@ -164,7 +159,7 @@ bool RunUnixScript(const std::string& script, const std::vector<std::string>& un
     std::vector<std::string> arguments = {"-c", script + "; touch " + unixMark, "sh"};
     arguments.insert(arguments.end(), unixArguments.begin(), unixArguments.end());
     if (!StartUnixProgram("/bin/sh", arguments)) return false;
-    const bool ran = WaitFor([&mark] { return FileExists(mark); });
+    const bool ran = WaitUntil([&mark] { return FileExists(mark); }, kUnixProgramWaitMs);
     DeleteFileA(mark.c_str());
     return ran;
 }
@@ -190,7 +185,7 @@ bool MakeUnixFolderSymlink(const std::string& link, const std::string& targetFol
     const std::string unixLink = UnixPath(link), unixTarget = UnixPath(targetFolder);
     if (unixLink.empty() || unixTarget.empty()) return false;
     if (!StartUnixProgram("/usr/bin/ln", {"-s", "--", unixTarget, unixLink})) return false;
-    return WaitFor([&link] { return IsReparsePoint(link); });
+    return WaitUntil([&link] { return IsReparsePoint(link); }, kUnixProgramWaitMs);
 }
 
 bool RemoveLink(const std::string& link) {
@@ -202,7 +197,8 @@ bool RemoveLink(const std::string& link) {
         // is gone is not seen by Windows programs at all, so its removal cannot be watched.
         const std::string unixLink = UnixPath(link);
         if (unixLink.empty() || !StartUnixProgram("/usr/bin/rm", {"-f", "--", unixLink})) return !seen;
-        return !seen || WaitFor([&link] { return GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES; });
+        return !seen || WaitUntil([&link] { return GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES; },
+                                   kUnixProgramWaitMs);
     }
     if (!seen) return true;
     // Windows removes a link itself with these, never its target.

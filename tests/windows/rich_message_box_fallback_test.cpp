@@ -8,8 +8,9 @@
 #include "child_process.h"
 #include "foundation/module_path_win32.h"
 #include "foundation/unique_handle_win32.h"
-#include "message_window.h"
 #include "message_box_reader.h"
+#include "message_window.h"
+#include "polling.h"
 #include "test_support.h"
 
 namespace {

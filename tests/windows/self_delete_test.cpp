@@ -8,6 +8,7 @@
 #include "child_process.h"
 #include "foundation/self_delete.h"
 #include "foundation/unique_handle_win32.h"
+#include "polling.h"
 #include "support/file_text.h"
 #include "test_support.h"
 
@@ -17,6 +18,11 @@ constexpr uint32_t kDeleteWaitMs = 15000;
 
 bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The batch works while this test waits; the test's own windows keep answering.
+bool GoneInTime(const std::string& path) {
+    return WaitUntil([&] { return !Exists(path); }, kDeleteWaitMs, WhileWaiting::kPumpMessages);
 }
 
 std::string BatchPath() {
@@ -56,11 +62,11 @@ TEST(DeleteMySelfTest, RemovesTheEndedExecutableAndKeepsItsFolder) {
     RemoveOnExit cleanup{exe, ""};
 
     RunSelfDeleting(exe, folder.Path(), false);
-    EXPECT_TRUE(PollUntil([&] { return !Exists(exe); }, kDeleteWaitMs)) << exe;
+    EXPECT_TRUE(GoneInTime(exe)) << exe;
     EXPECT_TRUE(Exists(folder.Path()));
     EXPECT_TRUE(Exists(other));
     // The batch deletes itself as its last step.
-    EXPECT_TRUE(PollUntil([&] { return !Exists(BatchPath()); }, kDeleteWaitMs)) << BatchPath();
+    EXPECT_TRUE(GoneInTime(BatchPath())) << BatchPath();
 }
 
 TEST(DeleteMySelfTest, WithFolderRemovalTheEmptiedFolderGoesToo) {
@@ -73,9 +79,9 @@ TEST(DeleteMySelfTest, WithFolderRemovalTheEmptiedFolderGoesToo) {
 
     // Started with its own folder as current folder, which DeleteMySelf has to let go of.
     RunSelfDeleting(exe, folder, true);
-    EXPECT_TRUE(PollUntil([&] { return !Exists(exe); }, kDeleteWaitMs)) << exe;
-    EXPECT_TRUE(PollUntil([&] { return !Exists(folder); }, kDeleteWaitMs)) << folder;
-    EXPECT_TRUE(PollUntil([&] { return !Exists(BatchPath()); }, kDeleteWaitMs)) << BatchPath();
+    EXPECT_TRUE(GoneInTime(exe)) << exe;
+    EXPECT_TRUE(GoneInTime(folder)) << folder;
+    EXPECT_TRUE(GoneInTime(BatchPath())) << BatchPath();
 }
 
 TEST(DeleteMySelfTest, WithShortNamesTheUnquotedBatchWorksToo) {
@@ -92,7 +98,7 @@ TEST(DeleteMySelfTest, WithShortNamesTheUnquotedBatchWorksToo) {
     EXPECT_EQ(std::string(shortExe).find(' '), std::string::npos) << shortExe;
 
     RunSelfDeleting(exe, folder, true, true);
-    EXPECT_TRUE(PollUntil([&] { return !Exists(exe); }, kDeleteWaitMs)) << exe;
-    EXPECT_TRUE(PollUntil([&] { return !Exists(folder); }, kDeleteWaitMs)) << folder;
-    EXPECT_TRUE(PollUntil([&] { return !Exists(BatchPath()); }, kDeleteWaitMs)) << BatchPath();
+    EXPECT_TRUE(GoneInTime(exe)) << exe;
+    EXPECT_TRUE(GoneInTime(folder)) << folder;
+    EXPECT_TRUE(GoneInTime(BatchPath())) << BatchPath();
 }
