@@ -9,7 +9,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(cmake g++ ninja-build python3 zlib1g-dev libgtest-dev googletest
           g++-mingw-w64-i686 libz-mingw-w64-dev
           wine wine32:i386 xvfb xauth x11-apps x11-utils imagemagick procps
-          fonts-wine fonts-dejavu-core)
+          fonts-wine fonts-dejavu-core nginx-light)
 if [ $# -gt 0 ]; then packages=("$@"); fi
 
 missing=()
@@ -25,4 +25,16 @@ if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-ar
   $SUDO dpkg --add-architecture i386
 fi
 $SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The tests start their own web server; a package must not start the system's on port 80.
+# A policy file of our own keeps services down during the install and goes afterwards.
+policy=/usr/sbin/policy-rc.d
+own_policy=""
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+  $SUDO chmod 755 "$policy"
+  own_policy=1
+fi
+status=0
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" || status=$?
+if [ -n "$own_policy" ]; then $SUDO rm -f "$policy"; fi
+exit $status

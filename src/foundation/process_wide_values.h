@@ -26,7 +26,8 @@
 //   The section chosen at the first text looked up through any package and kept, so that all
 //   texts of a run come from one section. Only tests reset it.
 //
-// Download abort: transfer/download_abort.h, DownloadAbortRequested(), SetDownloadAbortRequested().
+// Download abort: transfer/download_abort.h, HTTP_IsAborted(), HTTP_SetAbort() (the names the
+//   HTTP client has always given them, an exception to the naming above).
 //   Set by the main window when it is asked to close, is destroyed or ends its message loop;
 //   cleared by each transfer before it starts, and polled by a running one. The close request
 //   reaches the window procedure while the transfer pumps messages on the same thread, with no

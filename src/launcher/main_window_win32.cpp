@@ -14,6 +14,7 @@
 #include "package/work_folder_win32.h"
 #include "settings/ini_store_win32.h"
 #include "transfer/download_abort.h"
+#include "transfer/wininet_api_win32.h"
 #include "ui/progress_window_win32.h"
 #include "ui/rich_message_box_win32.h"
 #include "update/agent_messages.h"
@@ -140,21 +141,22 @@ void RunMainWindow() {
     }
     if (launcher.MainWindow) KillTimer(launcher.MainWindow, kMainTimerId);
     ReleaseStatusFont();
-    SetDownloadAbortRequested(true);
+    HTTP_SetAbort(true);
+    HTTP_UnloadLibrary();
     NotifyListener(kNoticeLoopEnded, 0);
 }
 
 bool CloseMainWindow() {
     LogLine(".. CloseMainWindow() - Start");
-    bool alreadyRequested = DownloadAbortRequested();
-    if (!alreadyRequested) SetDownloadAbortRequested(true);
+    bool alreadyRequested = HTTP_IsAborted();
+    if (!alreadyRequested) HTTP_SetAbort(true);
     LogLine(".. CloseMainWindow() - End");
     return alreadyRequested;
 }
 
 void DestroyMainWindow() {
     LogLine(".. DestroyMainWindow() - Start");
-    SetDownloadAbortRequested(true);
+    HTTP_SetAbort(true);
     // Only a folder this process made is ours to remove; making one just to delete it could
     // take another run's files with it.
     if (WorkFolderMade()) DeleteFolderTree(WorkFolder(), true);

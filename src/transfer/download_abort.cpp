@@ -4,10 +4,10 @@ namespace {
 bool downloadAbortRequested = false;  // process-wide: see foundation/process_wide_values.h
 }
 
-bool DownloadAbortRequested() {
+bool HTTP_IsAborted() {
     return downloadAbortRequested;
 }
 
-void SetDownloadAbortRequested(bool requested) {
+void HTTP_SetAbort(bool requested) {
     downloadAbortRequested = requested;
 }

@@ -2,5 +2,5 @@
 // running transfer stops when it sees it set. Process-wide: see foundation/process_wide_values.h.
 #pragma once
 
-bool DownloadAbortRequested();
-void SetDownloadAbortRequested(bool requested);
+bool HTTP_IsAborted();
+void HTTP_SetAbort(bool requested);

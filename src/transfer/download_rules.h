@@ -8,10 +8,11 @@
 // "https://" (letter case aside), else with "http://" in front.
 std::string UrlToOpen(const std::string& url);
 
-// Host and object name for the credential path (always HTTP on port 80): every "http://"
-// removed, the host is the text before the first "/", the object name "/" and the rest. False
-// when the URL holds no "/" (then there is nothing to connect to).
-bool CredentialTarget(const std::string& url, std::string& host, std::string& objectName);
+// Host, port and object name for the credential path (plain HTTP): every "http://" removed,
+// the host is the text before the first "/" (a ":" and a number at its end give the port, else
+// 80), the object name "/" and the rest. False when the URL holds no "/" (then there is nothing
+// to connect to) or the port is not a number from 1 to 65535.
+bool CredentialTarget(const std::string& url, std::string& host, uint16_t& port, std::string& objectName);
 
 // The URL's last path element, as shown while it downloads.
 std::string DownloadDisplayName(const std::string& url);
@@ -20,6 +21,10 @@ std::string DownloadDisplayName(const std::string& url);
 // (wrapping) of the expected size and the server's Last-Modified stamp, so that another
 // version of the file on the server never continues this one.
 std::string TemporaryDownloadPath(const std::string& target, uint32_t expectedSize, uint32_t lastModifiedStamp);
+
+// Whether fileName is what an earlier download to a file named targetName left: targetName
+// (letter case aside), "." and a decimal number.
+bool IsPartialDownloadName(const std::string& targetName, const std::string& fileName);
 
 // Bytes asked for per read: a tenth of the size, at least 1 and at most 8192, so that small
 // files still move the progress bar in steps.

@@ -98,7 +98,14 @@ void InitialiseStatusFont() {
 }
 
 TProgBar& LauncherProgBar() {
-    static TProgBar bar(DisplayProgress, [](int milliseconds) { YieldX(0, milliseconds); });
+    // A zero wait only dispatches what is waiting: a transfer reports after every read, and a
+    // sleep there would cap it far below the line's speed.
+    static TProgBar bar(DisplayProgress, [](int milliseconds) {
+        if (milliseconds > 0)
+            YieldX(0, milliseconds);
+        else
+            ProcessMessages(0);
+    });
     return bar;
 }
 

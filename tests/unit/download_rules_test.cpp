@@ -28,19 +28,31 @@ TEST(DownloadRules, CredentialPathConnectsToTheHostAndAsksForTheRest) {
         const char* url;
         bool ok;
         const char* host;
+        uint16_t port;
         const char* object;
     } cases[] = {
-        {"example.com/setup/web.exe", true, "example.com", "/setup/web.exe"},
-        {"http://example.com/web.exe", true, "example.com", "/web.exe"},
-        {"HTTP://127.0.0.1:8080/a/b/c.exe", true, "127.0.0.1:8080", "/a/b/c.exe"},
-        {"example.com/", true, "example.com", "/"},
-        {"example.com", false, "", ""},
+        {"example.com/setup/web.exe", true, "example.com", 80, "/setup/web.exe"},
+        {"http://example.com/web.exe", true, "example.com", 80, "/web.exe"},
+        {"HTTP://example.com/a/http://b.exe", true, "example.com", 80, "/a/b.exe"},
+        // A port in the URL is the port connected to.
+        {"HTTP://127.0.0.1:8080/a/b/c.exe", true, "127.0.0.1", 8080, "/a/b/c.exe"},
+        {"127.0.0.1:65535/c.exe", true, "127.0.0.1", 65535, "/c.exe"},
+        {"127.0.0.1:/c.exe", true, "127.0.0.1:", 80, "/c.exe"},
+        {"127.0.0.1:0/c.exe", false, "127.0.0.1:0", 80, "/c.exe"},
+        {"127.0.0.1:65536/c.exe", false, "127.0.0.1:65536", 80, "/c.exe"},
+        {"127.0.0.1:99999999999/c.exe", false, "127.0.0.1:99999999999", 80, "/c.exe"},
+        {"example.com/", true, "example.com", 80, "/"},
+        {"example.com", false, "", 80, ""},
     };
     for (const auto& c : cases) {
         std::string host = "stale", object = "stale";
-        EXPECT_EQ(CredentialTarget(c.url, host, object), c.ok) << c.url;
-        EXPECT_EQ(host, c.host) << c.url;
-        EXPECT_EQ(object, c.object) << c.url;
+        uint16_t port = 1;
+        EXPECT_EQ(CredentialTarget(c.url, host, port, object), c.ok) << c.url;
+        if (c.ok) {
+            EXPECT_EQ(host, c.host) << c.url;
+            EXPECT_EQ(port, c.port) << c.url;
+            EXPECT_EQ(object, c.object) << c.url;
+        }
     }
 }
 
@@ -96,4 +108,23 @@ TEST(DownloadRules, LastModifiedStampIsThePackedFileTimeOrZero) {
         {2015, 10, 21, 24, 0, 0},
     };
     for (const CalendarTime& t : notDates) EXPECT_EQ(PackedFileTimeOf(t), 0u) << t.year << "-" << t.month << "-" << t.day;
+}
+
+TEST(DownloadRules, OnlyNumberedLeftoversOfTheTargetAreDeleted) {
+    const struct {
+        const char* name;
+        bool leftover;
+    } cases[] = {
+        {"Package.exe.1520151905", true},
+        {"package.EXE.5", true},
+        {"Package.exe.4294967295", true},
+        {"Package.exe", false},  // the target itself: a "name.*" search finds it too
+        {"Package.exe.", false},
+        {"Package.exe.old", false},
+        {"Package.exe.12a", false},
+        {"Package.exe.1.2", false},
+        {"Other.exe.5", false},
+        {"XPackage.exe.5", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsPartialDownloadName("Package.exe", c.name), c.leftover) << c.name;
 }
