@@ -40,7 +40,7 @@ std::string FileTimeText(uint32_t packed) {
     return text;
 }
 
-uint32_t PackedFileTimeOf(const CalendarTime& time) {
+uint32_t PackCalendarTime(const CalendarTime& time) {
     if (!IsValidCalendarTime(time) || time.year < 1980 || time.year > 2107) return 0;
     return PackFileTime(time.year, time.month, time.day, time.hour, time.minute, time.second);
 }

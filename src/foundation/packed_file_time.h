@@ -20,4 +20,4 @@ std::string FileTimeText(uint32_t packed);
 
 // PackFileTime of a calendar time; 0 when it is not a valid time or lies outside the years a
 // packed time can hold (1980..2107).
-uint32_t PackedFileTimeOf(const CalendarTime& time);
+uint32_t PackCalendarTime(const CalendarTime& time);

@@ -60,7 +60,7 @@ uint32_t HTTP_QueryLastModified(HINTERNET request) {
     SYSTEMTIME stamp{};
     DWORD length = sizeof stamp;
     InetHttpQueryInfoA(request, HTTP_QUERY_LAST_MODIFIED | HTTP_QUERY_FLAG_SYSTEMTIME, &stamp, &length, nullptr);
-    return PackedFileTimeOf({stamp.wYear, stamp.wMonth, stamp.wDay, stamp.wHour, stamp.wMinute, stamp.wSecond});
+    return PackCalendarTime({stamp.wYear, stamp.wMonth, stamp.wDay, stamp.wHour, stamp.wMinute, stamp.wSecond});
 }
 
 // The status line's code and reason ("404 Not Found"); the code is 0 when the server gave none.
@@ -263,6 +263,13 @@ std::string HTTP_DownloadFile_Incremental(HWND window, const std::string& url, c
             errorText = ReadFailureText(displayName, closeFailure);
             readFailed = true;
         }
+        // What did not become the target is of no use to anyone; the next attempt would delete it.
+        struct PartDeleter {
+            const std::string& path;
+            ~PartDeleter() {
+                if (!path.empty()) DeleteFileA(path.c_str());
+            }
+        } partDeleter{localPath.empty() ? localPath : temporaryPath};
         if (HTTP_IsAborted()) {
             errorText = "Download Aborted";
             return;

@@ -97,9 +97,9 @@ TEST(DownloadRules, ChunksAndProgressPositions) {
 
 TEST(DownloadRules, LastModifiedStampIsThePackedFileTimeOrZero) {
     // Wed, 21 Oct 2015 07:28:00 GMT, as the system time record that the header query fills.
-    EXPECT_EQ(PackedFileTimeOf({2015, 10, 21, 7, 28, 0}), PackFileTime(2015, 10, 21, 7, 28, 0));
-    EXPECT_EQ(PackedFileTimeOf({2015, 10, 21, 7, 28, 0}), 0x4755'3B80u);
-    EXPECT_EQ(PackedFileTimeOf({2107, 12, 31, 23, 59, 59}), PackFileTime(2107, 12, 31, 23, 59, 59));
+    EXPECT_EQ(PackCalendarTime({2015, 10, 21, 7, 28, 0}), PackFileTime(2015, 10, 21, 7, 28, 0));
+    EXPECT_EQ(PackCalendarTime({2015, 10, 21, 7, 28, 0}), 0x4755'3B80u);
+    EXPECT_EQ(PackCalendarTime({2107, 12, 31, 23, 59, 59}), PackFileTime(2107, 12, 31, 23, 59, 59));
     const CalendarTime notDates[] = {
         {0, 0, 0, 0, 0, 0},             // no header: the record stays zero
         {1979, 12, 31, 23, 59, 59},     // before the packed time's first year
@@ -107,7 +107,7 @@ TEST(DownloadRules, LastModifiedStampIsThePackedFileTimeOrZero) {
         {2015, 2, 30, 0, 0, 0},
         {2015, 10, 21, 24, 0, 0},
     };
-    for (const CalendarTime& t : notDates) EXPECT_EQ(PackedFileTimeOf(t), 0u) << t.year << "-" << t.month << "-" << t.day;
+    for (const CalendarTime& t : notDates) EXPECT_EQ(PackCalendarTime(t), 0u) << t.year << "-" << t.month << "-" << t.day;
 }
 
 TEST(DownloadRules, OnlyNumberedLeftoversOfTheTargetAreDeleted) {

@@ -150,6 +150,7 @@ TEST(HttpDownloadTest, ABodyWithoutLengthNeverReplacesAFile) {
                   "package.exe --- Error downloading file (the server sent no length, so the file cannot be checked)")
             << path;
         EXPECT_TRUE(FileText(target) == kOldTarget) << path;
+        EXPECT_EQ(FilesBeside(target), std::vector<std::string>{"package.exe"}) << path;
     }
 }
 
@@ -217,6 +218,7 @@ TEST(HttpDownloadTest, EachFaultHasItsTextAndLeavesTheTarget) {
             EXPECT_EQ(error, c.error);
         }
         EXPECT_TRUE(FileText(target) == kOldTarget) << "the target was changed: " << c.url;
+        EXPECT_EQ(FilesBeside(target), std::vector<std::string>{"package.exe"}) << "a part was left: " << c.url;
         EXPECT_TRUE(viewer.WaitFor(std::to_string(GetCurrentProcessId()) + " HTTP_DownloadFile_Incremental: " + error))
             << c.url;
     }
@@ -261,6 +263,7 @@ TEST(HttpDownloadTest, ClosingTheWindowAbortsASlowDownload) {
     EXPECT_TRUE(closeSeen);
     EXPECT_LT(GetTickCount() - started, 8000u);
     EXPECT_EQ(FileText(target), kOldTarget);
+    EXPECT_EQ(FilesBeside(target), std::vector<std::string>{"slow.exe"});
     HTTP_SetAbort(false);
 }
 
