@@ -47,6 +47,7 @@ HttpServers TestServers() {
         if (name == "fault") servers.Fault = port;
         if (name == "closed") servers.Closed = port;
     }
+    servers.Folder = folder;
     servers.WebRoot = folder + "\\www\\";
     if (servers.Web == 0 || servers.Fault == 0)
         ADD_FAILURE() << "the test web servers are not running: start them with tests/http/servers.sh start "

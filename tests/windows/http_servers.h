@@ -9,7 +9,9 @@ struct HttpServers {
     int Web = 0;     // nginx
     int Fault = 0;   // tests/http/fault_server.py
     int Closed = 0;  // nothing listens there
-    // nginx's document folder, as a Windows path with a trailing backslash.
+    // The servers' folder (their logs), and nginx's document folder with a trailing backslash,
+    // as Windows paths.
+    std::string Folder;
     std::string WebRoot;
 
     std::string WebUrl(const std::string& path) const;
