@@ -67,6 +67,8 @@ void PrintDownloadRecord(const std::string& record, bool present) {
     PrintField("always download", SUB::Item(record, 2, ""));
     PrintToken("download token", SUB::Item(record, 3, ""));
     PrintField("package size", SUB::Item(record, 4, ""));
+    std::string url = SUB::Item(record, 0, ""), name = SUB::Item(record, 1, "");
+    if (!url.empty() && !name.empty()) PrintField("fetched from", url + "/" + name);
 }
 
 // Records are numbered across the volumes of a set, as the extraction counts them.

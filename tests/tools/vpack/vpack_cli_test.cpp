@@ -61,6 +61,7 @@ TEST_F(VpackTest, BuildSetsEveryRequestedFieldAndListShowsIt) {
     EXPECT_EQ(list.Code, kExitOk);
     for (const char* expected : {"FileCount=2", "Options=31 (ConfirmTempDrive ContinuesOnNextVolume CopyToTempFirst "
                                                 "ShowActivityBar AgentRunLog)",
+                                 "fetched from           http://d.example/product.pkg",
                                  "[German]", "s0=Beispiel", "(clear: AGENT 1)", "(clear: DL 2)", "10000  Engine.exe  [runs: */q]",
                                  "9  readme.txt"})
         EXPECT_NE(list.Out.find(expected), std::string::npos) << expected << "\n" << list.Out;
