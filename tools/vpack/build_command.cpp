@@ -16,6 +16,7 @@
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
 #include "language_ini.h"
+#include "package/extract_package.h"
 #include "package/identity_token.h"
 #include "package/package_description.h"
 #include "package/package_writer.h"
@@ -41,14 +42,19 @@ const char kHelp[] =
     "      --stored                 store the records uncompressed (as --level=0)\n"
     "      --volume-size=BYTES      split the package into volume files of at most BYTES\n"
     "                               each (suffix K, M or G: times 1024, 1024^2, 1024^3).\n"
-    "                               Volume 1 is OUTPUT; volume n is OUTPUT without a final\n"
+    "                               Volume 1 is OUTPUT (OUTPUT.001 with --copy-to-temp-first);\n"
+    "                               volume n is volume 1's name without a final\n"
     "                               \".001\", then \".\" and n in three digits (setup.exe.002).\n"
     "                               Files that cross a volume's end are cut into pieces.\n"
     "\n"
     "Package options:\n"
     "      --confirm-temp-drive     ask before extracting even when space suffices\n"
     "      --continues-on-next-volume  the package goes on in the next volume file\n"
-    "      --copy-to-temp-first     relaunch from the work folder before reading\n"
+    "      --copy-to-temp-first     relaunch from the work folder before reading: OUTPUT then\n"
+    "                               holds the launcher, header blocks and trailer only, and\n"
+    "                               the package is written to OUTPUT.001 (with --volume-size\n"
+    "                               its further volumes OUTPUT.002, ...), where the launcher's\n"
+    "                               relaunched copy reads it; needs --stub\n"
     "      --show-activity-bar      show the activity bar while extracting\n"
     "      --agent-run-log          an update agent writes its run log\n"
     "      --download-package       the real package is fetched over HTTP\n"
@@ -298,6 +304,8 @@ int ParseArguments(int argc, char** argv, BuildRequest& request) {
         return UsageError("build", "--run-args needs --run");
     if (request.VolumeSize > 0 && (layout.Options & kOptContinuesOnNextVolume))
         return UsageError("build", "--continues-on-next-volume cannot be given with --volume-size, which sets it");
+    if ((layout.Options & kOptCopyToTempFirst) && request.Stub.empty())
+        return UsageError("build", "--copy-to-temp-first needs --stub: the launcher relaunches itself");
     return CheckWebRequest(request);
 }
 
@@ -349,12 +357,30 @@ void PrintPackageFiles(const PackageLayout& layout, const WrittenPackage& writte
 }
 
 // The launcher's own file when the package lies elsewhere: its image, header blocks and
-// trailer, which is all a web launcher reads of itself.
+// trailer, which is all a launcher reads of itself before it relaunches or downloads.
 PackageLayout LauncherOnly(const PackageLayout& layout) {
     PackageLayout launcher = layout;
     launcher.Files.clear();
     launcher.Options &= static_cast<uint8_t>(~kOptContinuesOnNextVolume);
     return launcher;
+}
+
+// OUTPUT relaunches from the work folder and its copy reads OUTPUT.001. OUTPUT holds no
+// records, so the copy the launcher makes of itself in the temporary folder stays small.
+int WriteRelaunchingSetup(const BuildRequest& request) {
+    PackageLayout volumes = request.Layout;
+    volumes.Options &= static_cast<uint8_t>(~kOptCopyToTempFirst);  // the volumes are read, never relaunched
+    WrittenPackage written = WritePackageFiles(volumes, RelaunchFirstVolume(request.Output), request.VolumeSize);
+    if (!written.Error.empty()) return Fail(written.Error);
+    std::string error = WritePackage(LauncherOnly(request.Layout), request.Output);
+    if (!error.empty()) {
+        RemoveFiles(written.Paths);
+        return Fail(error);
+    }
+    std::printf("%s: the launcher; its relaunched copy reads the package from %s\n", request.Output.c_str(),
+                written.Paths.front().c_str());
+    PrintPackageFiles(volumes, written);
+    return kExitOk;
 }
 
 // The package file to upload and the web launcher that fetches it, both with one token.
@@ -429,6 +455,7 @@ int RunBuild(int argc, char** argv) {
         run->RunArguments = request.RunArguments;
     }
     if (request.Web) return WriteWebSetup(request);
+    if (layout.Options & kOptCopyToTempFirst) return WriteRelaunchingSetup(request);
     WrittenPackage written = WritePackageFiles(layout, request.Output, request.VolumeSize);
     if (!written.Error.empty()) return Fail(written.Error);
     PrintPackageFiles(layout, written);
