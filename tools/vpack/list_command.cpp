@@ -1,6 +1,5 @@
 // vpack list: what a package holds, as the launcher reads it.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -154,11 +153,8 @@ bool PrintPackage(const std::string& path) {
 }  // namespace
 
 int RunList(int argc, char** argv) {
-    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
-    if (argc != 2) return UsageError("list", "give exactly one package file");
+    int early = OnePackageArgument("list", kHelp, argc, argv);
+    if (early >= 0) return early;
     const std::string path = argv[1];
     if (!PrintPackage(path)) return kExitProblem;
     std::string package = ExtractedFirstVolume(path);

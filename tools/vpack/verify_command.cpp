@@ -1,6 +1,5 @@
 // vpack verify: signature, checksum and structure of a package.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,11 +23,8 @@ const char kHelp[] =
 }  // namespace
 
 int RunVerify(int argc, char** argv) {
-    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
-    if (argc != 2) return UsageError("verify", "give exactly one package file");
+    int early = OnePackageArgument("verify", kHelp, argc, argv);
+    if (early >= 0) return early;
     SetupCheck check = VerifySetup(argv[1]);
     for (const std::string& problem : check.Problems)
         std::fprintf(stderr, "vpack verify: %s: %s\n", argv[1], problem.c_str());
