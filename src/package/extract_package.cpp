@@ -247,10 +247,18 @@ void ExtractHost::TraceLine(const std::string& text) {
 }
 
 std::string VolumePath(const std::string& firstVolume, int volume) {
-    std::string base = EndsWith(kFirstVolumeSuffix, firstVolume)
+    std::string base = IsFirstVolumeName(firstVolume)
                            ? firstVolume.substr(0, firstVolume.size() - (sizeof kFirstVolumeSuffix - 1))
                            : firstVolume;
     return base + "." + IntZeroPad(volume, 3);
+}
+
+std::string RelaunchFirstVolume(const std::string& launcherPath) {
+    return launcherPath + kFirstVolumeSuffix;
+}
+
+bool IsFirstVolumeName(const std::string& path) {
+    return EndsWith(kFirstVolumeSuffix, path);
 }
 
 ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host) {

@@ -185,3 +185,31 @@ std::vector<std::string> VerifyPackage(const std::string& path, int* volumes) {
         problems.push_back("FileCount is " + IntText(expected) + " but " + IntText(count) + " records were found" + where);
     return problems;
 }
+
+std::string ExtractedFirstVolume(const std::string& path) {
+    if (IsFirstVolumeName(path)) return path;
+    TGFileInfo info = TGFileInfo::Create(path);
+    return info.HasSignature() && info.CopyToTempFirst() ? RelaunchFirstVolume(path) : path;
+}
+
+SetupCheck VerifySetup(const std::string& path) {
+    SetupCheck check;
+    check.PackagePath = ExtractedFirstVolume(path);
+    if (check.PackagePath == path) {
+        check.Problems = VerifyPackage(path, &check.Volumes);
+        return check;
+    }
+    check.Problems = VerifyPackage(path);
+    if (!InputFile(check.PackagePath).IsOpen()) {
+        check.Problems.push_back(check.PackagePath + ": missing; the launcher relaunches to read its package from it");
+        return check;
+    }
+    std::vector<std::string> problems = VerifyPackage(check.PackagePath, &check.Volumes);
+    for (const std::string& problem : problems) check.Problems.push_back(check.PackagePath + ": " + problem);
+    TGFileInfo launcher = TGFileInfo::Create(path), package = TGFileInfo::Create(check.PackagePath);
+    if (package.HasSignature() &&
+        (launcher.LanguageTable() != package.LanguageTable() || launcher.AgentRecord() != package.AgentRecord() ||
+         launcher.DownloadRecord() != package.DownloadRecord()))
+        check.Problems.push_back(check.PackagePath + ": its header blocks differ from the launcher's (a volume of another build?)");
+    return check;
+}

@@ -46,3 +46,18 @@ std::vector<PackageListing> ListVolumeSet(const std::string& firstVolume);
 // Every problem found in the package, in every volume of a set (empty: the package is sound).
 // `volumes`, when given, receives the number of volume files examined.
 std::vector<std::string> VerifyPackage(const std::string& path, int* volumes = nullptr);
+
+// The first volume that the launcher at `path` extracts: for a launcher that relaunches from
+// the work folder first (CopyToTempFirst), the volume beside it that its copy is told to read;
+// otherwise, and for a file named as a first volume, `path` itself.
+std::string ExtractedFirstVolume(const std::string& path);
+
+struct SetupCheck {
+    std::string PackagePath;           // ExtractedFirstVolume of the setup
+    int Volumes = 0;                   // volume files of that package
+    std::vector<std::string> Problems; // empty: the setup is sound
+};
+// VerifyPackage of a setup as the launcher meets it. A launcher that relaunches first holds
+// no records itself; its own file and the volume set beside it are both checked, and their
+// header blocks must agree, since the copy takes its texts from both.
+SetupCheck VerifySetup(const std::string& path);

@@ -6,7 +6,9 @@
 
 #include "message_window.h"
 #include "package/package_writer.h"
+#include "package/tgfileinfo.h"
 #include "polling.h"
+#include "support/file_text.h"
 #include "test_support.h"
 
 namespace {
@@ -38,12 +40,23 @@ TEST(LauncherSetupRun, BannersReachTheViewerAndTheRunEnds) {
     EXPECT_FALSE(FileExists(folder.File("X_setup.log"))) << "no run log outside the agent";
 }
 
-TEST(LauncherSetupRun, CopyToTempFirstRelaunchesAYCopyThatDeletesItself) {
-    TestFolder folder;
+TEST(LauncherSetupRun, CopyToTempFirstRelaunchesAYCopyThatInstallsFromTheBuiltFirstVolume) {
+    TestFolder folder, product;
     DebugViewer viewer;
-    std::string setup = MakeSetup(folder, kOptCopyToTempFirst);
-    // The copy reads the package from the first volume beside the launcher.
-    ASSERT_TRUE(CopyFileA(setup.c_str(), (setup + ".001").c_str(), FALSE));
+    // The product as a publisher packs it: the reference engine installs data.txt.
+    std::string target = folder.File("installed");
+    ASSERT_TRUE(CopyFileA(BuiltProgram("Engine.exe").c_str(), product.File("Engine.exe").c_str(), FALSE));
+    ASSERT_TRUE(WriteFileText(product.File("Engine.ini"),
+                              "[Engine]\r\nTargetFolder=" + target + "\r\nExitCode=0\r\n[Files]\r\n1=data.txt\r\n"));
+    ASSERT_TRUE(WriteFileText(product.File("data.txt"), "payload"));
+    std::string setup = folder.File("setup.exe");
+    ProcessResult packed = RunAndCapture(BuiltProgram("vpack.exe"), "build --stub \"" + LauncherPath() + "\" --output \"" +
+                                                                         setup + "\" --run=Engine.exe --copy-to-temp-first \"" +
+                                                                         product.Path() + "\"");
+    ASSERT_EQ(packed.ExitCode, 0u) << packed.Output;
+    ASSERT_TRUE(FileExists(setup + ".001")) << packed.Output;
+    EXPECT_EQ(TGFileInfo::Create(setup).Trailer().FileCount, 0u) << "the launcher itself holds no records";
+
     ProcessResult run = RunAndCapture(setup, "/custom=1");
     EXPECT_EQ(run.ExitCode, 0u);
     std::string expected = "/custom=1 /SpanCdLvl=2 /SpanDiskFName1=\"" + setup + ".001\" /OriginExe=\"" + setup + "\"<";
@@ -54,9 +67,12 @@ TEST(LauncherSetupRun, CopyToTempFirstRelaunchesAYCopyThatDeletesItself) {
     ASSERT_NE(copyLine, std::string::npos) << text;
     size_t pathStart = text.find('"', text.rfind("STUB START", copyLine)) + 1;
     std::string copy = text.substr(pathStart, copyLine + 12 - pathStart);
-    EXPECT_TRUE(viewer.WaitFor("Y_setup.exe\" " + expected + "\r\n\r\n")) << "the copy ended";
+    EXPECT_TRUE(viewer.WaitFor("Y_setup.exe\" " + expected + "\r\n\r\n", 60000)) << "the copy ended";
     EXPECT_TRUE(WaitUntil([&] { return !FileExists(copy); }, 20000)) << copy;
     EXPECT_TRUE(FileExists(setup));
+    // The copy read the builder's first volume: its engine ran and installed the file.
+    EXPECT_EQ(FileText(target + "\\data.txt"), "payload") << viewer.Text();
+    EXPECT_NE(FileText(target + "\\engine-report.txt").find("ExitCode=0"), std::string::npos);
 }
 
 TEST(LauncherSetupRun, SpanLevelThreeNeitherRelaunchesNorDeletes) {

@@ -31,10 +31,6 @@ namespace {
 
 constexpr char kCaption[] = "Engine Test Setup";
 
-std::string EnginePath() {
-    return FolderOf(LauncherPath()) + "Engine.exe";
-}
-
 // A value of the engine's report ("Key=value" lines); the first one of the key.
 std::string ReportValue(const std::string& report, const std::string& key) {
     size_t at = report.find(key + "=");
@@ -82,7 +78,7 @@ protected:
         layout.LanguageTable = std::string("\x02\x01" "English\x01s0=") + kCaption + "\x01\x02";
         layout.AgentRecord = "|http://127.0.0.1/upd|upd.ini|agent.exe|||";
         layout.Options = options;
-        PackageFileEntry engine{"Engine.exe", EnginePath(), "", 0, true, runArguments};
+        PackageFileEntry engine{"Engine.exe", BuiltProgram("Engine.exe"), "", 0, true, runArguments};
         layout.Files = {engine, {"Engine.ini", "", instructions, 0, false, ""}, {"data.txt", "", "payload", 0, false, ""}};
         return layout;
     }
@@ -423,7 +419,7 @@ TEST_F(SetupRunTest, WorkFolderThatCannotBeClearedIsPassedOver) {
     const std::string planted = TempFolder(true) + "SETUP_" + std::to_string(PackedFileTimeOf(setup) & 0xFFFF);
     const std::string plantedTarget = folder.File("planted-target");
     ASSERT_TRUE(CreateDirectoryA(planted.c_str(), nullptr) || FolderExists(planted));
-    ASSERT_TRUE(CopyFileA(EnginePath().c_str(), (planted + "\\Engine.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(BuiltProgram("Engine.exe").c_str(), (planted + "\\Engine.exe").c_str(), FALSE));
     ASSERT_TRUE(WriteFileText(planted + "\\Engine.ini",
                               "[Engine]\r\nTargetFolder=" + plantedTarget + "\r\nExitCode=66\r\n[Files]\r\n"));
     std::string heldFolder, result;

@@ -24,11 +24,7 @@ std::string WindowsPath(std::string path) {
     return path;
 }
 
-// The programs built beside launcher.exe, and the samples folder of the sources.
-std::string BuiltProgram(const std::string& name) {
-    std::string launcher = LauncherPath();
-    return launcher.substr(0, launcher.rfind('\\') + 1) + name;
-}
+// The samples folder of the sources.
 const std::string kSamples = WindowsPath(SAMPLES_DIR);
 
 // The target folder is gone before the test and after it, on every path.

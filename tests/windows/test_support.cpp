@@ -16,6 +16,11 @@ std::string LauncherPath() {
     return path;
 }
 
+std::string BuiltProgram(const std::string& name) {
+    std::string launcher = LauncherPath();
+    return launcher.substr(0, launcher.rfind('\\') + 1) + name;
+}
+
 TestFolder::TestFolder() {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);

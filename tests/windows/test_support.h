@@ -8,6 +8,8 @@
 
 // Path of the freshly built launcher.exe, with backslashes.
 std::string LauncherPath();
+// A program built beside launcher.exe (Engine.exe, SampleApp.exe, vpack.exe).
+std::string BuiltProgram(const std::string& name);
 // A new empty folder below the temporary folder, removed with its files by the destructor.
 class TestFolder {
 public:

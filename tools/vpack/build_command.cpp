@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,11 @@
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
 #include "language_ini.h"
+#include "package/extract_package.h"
 #include "package/identity_token.h"
+#include "package/package_description.h"
 #include "package/package_writer.h"
+#include "package/record_names.h"
 #include "package/tgfileinfo.h"
 #include "package/volume_writer.h"
 
@@ -37,14 +42,19 @@ const char kHelp[] =
     "      --stored                 store the records uncompressed (as --level=0)\n"
     "      --volume-size=BYTES      split the package into volume files of at most BYTES\n"
     "                               each (suffix K, M or G: times 1024, 1024^2, 1024^3).\n"
-    "                               Volume 1 is OUTPUT; volume n is OUTPUT without a final\n"
+    "                               Volume 1 is OUTPUT (OUTPUT.001 with --copy-to-temp-first);\n"
+    "                               volume n is volume 1's name without a final\n"
     "                               \".001\", then \".\" and n in three digits (setup.exe.002).\n"
     "                               Files that cross a volume's end are cut into pieces.\n"
     "\n"
     "Package options:\n"
     "      --confirm-temp-drive     ask before extracting even when space suffices\n"
     "      --continues-on-next-volume  the package goes on in the next volume file\n"
-    "      --copy-to-temp-first     relaunch from the work folder before reading\n"
+    "      --copy-to-temp-first     relaunch from the work folder before reading: OUTPUT then\n"
+    "                               holds the launcher, header blocks and trailer only, and\n"
+    "                               the package is written to OUTPUT.001 (with --volume-size\n"
+    "                               its further volumes OUTPUT.002, ...), where the launcher's\n"
+    "                               relaunched copy reads it; needs --stub\n"
     "      --show-activity-bar      show the activity bar while extracting\n"
     "      --agent-run-log          an update agent writes its run log\n"
     "      --download-package       the real package is fetched over HTTP\n"
@@ -66,13 +76,31 @@ const char kHelp[] =
     "      --download-token=TEXT          download identity token, given in clear\n"
     "      --package-size=BYTES           size of the package file\n"
     "\n"
+    "Web setup (two files in one call):\n"
+    "      --web=BASE_URL                 OUTPUT becomes a web launcher: no files, the\n"
+    "                                     DownloadPackage flag, and a download record that\n"
+    "                                     names BASE_URL, --package-file=NAME (needed), the\n"
+    "                                     token and the real size of the package file. The\n"
+    "                                     package of the given files is written beside\n"
+    "                                     OUTPUT as NAME, a whole setup of its own carrying\n"
+    "                                     the same token: upload it as BASE_URL/NAME.\n"
+    "                                     The token is --download-token's, or a random one\n"
+    "                                     (printed), so the launcher takes only this build\n"
+    "                                     of the package. A file NAME beside the launcher is\n"
+    "                                     used instead of downloading unless\n"
+    "                                     --always-download. The other options apply to\n"
+    "                                     both files (--ask-before-download to the\n"
+    "                                     launcher only). Needs --stub; not with\n"
+    "                                     --volume-size, --copy-to-temp-first, --download-url\n"
+    "                                     or --package-size.\n"
+    "\n"
     "  -h, --help                   show this help\n";
 
 enum OptionId {
     kStored = 1000, kConfirmTempDrive, kContinuesOnNextVolume, kCopyToTempFirst, kShowActivityBar,
     kAgentRunLog, kDownloadPackage, kAskBeforeDownload, kWriteAgentCopy, kUpdateAgent,
     kUpdateLocation, kUpdateDescription, kAgentFile, kIdentityToken, kHide,
-    kDownloadUrl, kPackageFile, kAlwaysDownload, kDownloadToken, kPackageSize, kVolumeSize,
+    kDownloadUrl, kPackageFile, kAlwaysDownload, kDownloadToken, kPackageSize, kVolumeSize, kWeb,
 };
 
 const option kOptions[] = {
@@ -103,9 +131,13 @@ const option kOptions[] = {
     {"always-download", no_argument, nullptr, kAlwaysDownload},
     {"download-token", required_argument, nullptr, kDownloadToken},
     {"package-size", required_argument, nullptr, kPackageSize},
+    {"web", required_argument, nullptr, kWeb},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
+
+// Field numbers of the download record.
+enum DownloadField { kFieldUrl, kFieldPackageFile, kFieldAlwaysDownload, kFieldToken, kFieldPackageSize };
 
 struct BuildRequest {
     std::string Output, Stub, RunName, RunArguments, Languages;
@@ -115,6 +147,10 @@ struct BuildRequest {
     // Fields of the update-agent record and the download record, in field order.
     std::vector<std::string> AgentFields = std::vector<std::string>(5);
     std::vector<std::string> DownloadFields = std::vector<std::string>(5);
+    bool HasDownloadToken = false;
+    std::string DownloadToken;  // in clear
+    bool Web = false;
+    std::string WebUrl;
     std::vector<std::string> Inputs;
 };
 
@@ -161,6 +197,50 @@ std::string RecordOf(const std::vector<std::string>& fields) {
     return SUB::FinishList(assembled);
 }
 
+// A token nobody has to choose: it ties the web launcher to this build of its package.
+std::string RandomToken() {
+    static const char kDigits[] = "0123456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(),
+                       static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<size_t> pick(0, sizeof kDigits - 2);
+    std::string token;
+    for (int i = 0; i < 16; ++i) token += kDigits[pick(generator)];
+    return token;
+}
+
+std::string PackageFileBeside(const std::string& output, const std::string& name) {
+    return (std::filesystem::path(output).parent_path() / name).string();
+}
+
+// What --web asks for and what it cannot be combined with; -1 when the request is sound.
+int CheckWebRequest(BuildRequest& request) {
+    const PackageLayout& layout = request.Layout;
+    if (!request.Web) return -1;
+    while (!request.WebUrl.empty() && request.WebUrl.back() == '/') request.WebUrl.pop_back();
+    const std::string& url = request.WebUrl;
+    if (!StartsWith("http://", url, true) && !StartsWith("https://", url, true))
+        return UsageError("build", "--web needs the base URL of the package file, starting with http:// or https://");
+    const std::string& name = request.DownloadFields[kFieldPackageFile];
+    if (name.empty()) return UsageError("build", "--web needs --package-file=NAME, the package file to upload");
+    std::string problem = CheckRecordName(name);
+    if (!problem.empty()) return UsageError("build", ("--package-file: " + problem).c_str());
+    if (SameTextCI(std::filesystem::path(request.Output).filename().string(), name))
+        return UsageError("build", "--package-file names the web launcher itself (-o); give the package another name");
+    if (request.Stub.empty()) return UsageError("build", "--web needs --stub: the web launcher is a program");
+    if (!request.DownloadFields[kFieldUrl].empty() || !request.DownloadFields[kFieldPackageSize].empty())
+        return UsageError("build", "--web sets the download URL and the package size itself: leave out --download-url "
+                                   "and --package-size");
+    if (request.VolumeSize > 0) return UsageError("build", "--web downloads one package file: leave out --volume-size");
+    if (layout.Options & (kOptCopyToTempFirst | kOptContinuesOnNextVolume))
+        return UsageError("build", "--web downloads one package file: leave out --copy-to-temp-first and "
+                                   "--continues-on-next-volume");
+    if (request.HasDownloadToken && request.DownloadToken.empty())
+        return UsageError("build", "--download-token must not be empty");
+    return -1;
+}
+
 int ParseArguments(int argc, char** argv, BuildRequest& request) {
     PackageLayout& layout = request.Layout;
     optind = 0;  // 0 restarts the parser fully (glibc and MinGW), even after an earlier run
@@ -197,13 +277,20 @@ int ParseArguments(int argc, char** argv, BuildRequest& request) {
         case kAgentFile: request.AgentFields[2] = optarg; break;
         case kIdentityToken: request.AgentFields[3] = ScrambleToken(optarg); break;
         case kHide: request.AgentFields[4] = "1"; break;
-        case kDownloadUrl: request.DownloadFields[0] = optarg; break;
-        case kPackageFile: request.DownloadFields[1] = optarg; break;
-        case kAlwaysDownload: request.DownloadFields[2] = "1"; break;
-        case kDownloadToken: request.DownloadFields[3] = ScrambleToken(optarg); break;
+        case kDownloadUrl: request.DownloadFields[kFieldUrl] = optarg; break;
+        case kPackageFile: request.DownloadFields[kFieldPackageFile] = optarg; break;
+        case kAlwaysDownload: request.DownloadFields[kFieldAlwaysDownload] = "1"; break;
+        case kDownloadToken:
+            request.HasDownloadToken = true;
+            request.DownloadToken = optarg;
+            break;
         case kPackageSize:
             if (ParseInt64(optarg, -1) < 0) return UsageError("build", "the package size must be a whole number");
-            request.DownloadFields[4] = optarg;
+            request.DownloadFields[kFieldPackageSize] = optarg;
+            break;
+        case kWeb:
+            request.Web = true;
+            request.WebUrl = optarg;
             break;
         case 'h': std::fputs(kHelp, stdout); return kExitOk;
         case ':': return UsageError("build", ("option needs a value: " + std::string(argv[optind - 1])).c_str());
@@ -217,12 +304,121 @@ int ParseArguments(int argc, char** argv, BuildRequest& request) {
         return UsageError("build", "--run-args needs --run");
     if (request.VolumeSize > 0 && (layout.Options & kOptContinuesOnNextVolume))
         return UsageError("build", "--continues-on-next-volume cannot be given with --volume-size, which sets it");
-    return -1;
+    if ((layout.Options & kOptCopyToTempFirst) && request.Stub.empty())
+        return UsageError("build", "--copy-to-temp-first needs --stub: the launcher relaunches itself");
+    return CheckWebRequest(request);
 }
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "vpack build: %s\n", message.c_str());
     return kExitProblem;
+}
+
+void RemoveFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) std::remove(path.c_str());
+}
+
+int64_t FileSize(const std::string& path) {
+    return InputFile(path).Size();
+}
+
+// The package as one file, or as a volume set when a volume size is given.
+struct WrittenPackage {
+    std::string Error;
+    std::vector<std::string> Paths;
+    uint32_t RecordCount = 0;
+};
+
+WrittenPackage WritePackageFiles(const PackageLayout& layout, const std::string& path, int64_t volumeSize) {
+    WrittenPackage written;
+    if (volumeSize > 0) {
+        VolumeSetResult set = WriteVolumeSet(layout, path, volumeSize);
+        written.Error = set.Error;
+        written.Paths = set.Paths;
+        written.RecordCount = set.RecordCount;
+        return written;
+    }
+    written.Error = WritePackage(layout, path);
+    if (written.Error.empty()) written.Paths.push_back(path);
+    written.RecordCount = static_cast<uint32_t>(layout.Files.size());
+    return written;
+}
+
+void PrintPackageFiles(const PackageLayout& layout, const WrittenPackage& written) {
+    std::string files = IntText(static_cast<int64_t>(layout.Files.size()));
+    if (written.Paths.size() == 1 && written.RecordCount == layout.Files.size()) {
+        std::printf("%s: %s files packed\n", written.Paths.front().c_str(), files.c_str());
+        return;
+    }
+    std::printf("%s: %s files packed in %s records, %s volume(s):\n", written.Paths.front().c_str(), files.c_str(),
+                IntText(written.RecordCount).c_str(), IntText(static_cast<int64_t>(written.Paths.size())).c_str());
+    for (const std::string& path : written.Paths)
+        std::printf("  %s (%s bytes)\n", path.c_str(), IntText(FileSize(path)).c_str());
+}
+
+// The launcher's own file when the package lies elsewhere: its image, header blocks and
+// trailer, which is all a launcher reads of itself before it relaunches or downloads.
+PackageLayout LauncherOnly(const PackageLayout& layout) {
+    PackageLayout launcher = layout;
+    launcher.Files.clear();
+    launcher.Options &= static_cast<uint8_t>(~kOptContinuesOnNextVolume);
+    return launcher;
+}
+
+// OUTPUT relaunches from the work folder and its copy reads OUTPUT.001. OUTPUT holds no
+// records, so the copy the launcher makes of itself in the temporary folder stays small.
+int WriteRelaunchingSetup(const BuildRequest& request) {
+    PackageLayout volumes = request.Layout;
+    volumes.Options &= static_cast<uint8_t>(~kOptCopyToTempFirst);  // the volumes are read, never relaunched
+    WrittenPackage written = WritePackageFiles(volumes, RelaunchFirstVolume(request.Output), request.VolumeSize);
+    if (!written.Error.empty()) return Fail(written.Error);
+    std::string error = WritePackage(LauncherOnly(request.Layout), request.Output);
+    if (!error.empty()) {
+        RemoveFiles(written.Paths);
+        return Fail(error);
+    }
+    std::printf("%s: the launcher; its relaunched copy reads the package from %s\n", request.Output.c_str(),
+                written.Paths.front().c_str());
+    PrintPackageFiles(volumes, written);
+    return kExitOk;
+}
+
+// The package file to upload and the web launcher that fetches it, both with one token.
+int WriteWebSetup(const BuildRequest& request) {
+    const std::string& name = request.DownloadFields[kFieldPackageFile];
+    const std::string packagePath = PackageFileBeside(request.Output, name);
+    const std::string token = request.HasDownloadToken ? request.DownloadToken : RandomToken();
+    std::vector<std::string> fields = request.DownloadFields;
+    fields[kFieldUrl] = request.WebUrl;
+    fields[kFieldToken] = ScrambleToken(token);
+
+    PackageLayout package = request.Layout;
+    package.DownloadPackage = 0;  // it is the package: run on its own it extracts itself
+    package.AskBeforeDownload = 0;
+    package.DownloadRecord = RecordOf(fields);  // its own size it cannot know; the launcher holds it
+    package.HasDownloadRecord = true;
+    std::string error = WritePackage(package, packagePath);
+    if (!error.empty()) return Fail(error);
+
+    const int64_t size = FileSize(packagePath);
+    fields[kFieldPackageSize] = IntText(size);
+    PackageLayout launcher = LauncherOnly(request.Layout);
+    launcher.DownloadPackage = 1;
+    launcher.DownloadRecord = RecordOf(fields);
+    launcher.HasDownloadRecord = true;
+    error = WritePackage(launcher, request.Output);
+    if (!error.empty()) {
+        RemoveFiles({packagePath});
+        return Fail(error);
+    }
+    std::printf("%s: %s files packed, %s bytes: upload it as %s/%s\n", packagePath.c_str(),
+                IntText(static_cast<int64_t>(package.Files.size())).c_str(), IntText(size).c_str(),
+                request.WebUrl.c_str(), name.c_str());
+    std::printf("%s: the web launcher (%s bytes); it fetches %s/%s\n", request.Output.c_str(),
+                IntText(FileSize(request.Output)).c_str(), request.WebUrl.c_str(), name.c_str());
+    std::printf("download token%s: %s\n", request.HasDownloadToken ? "" : ", random (--download-token=TEXT chooses one)",
+                Printable(token).c_str());
+    return kExitOk;
 }
 
 }  // namespace
@@ -242,6 +438,7 @@ int RunBuild(int argc, char** argv) {
         std::string error = LanguageTableFromIni(ini, layout.LanguageTable);
         if (!error.empty()) return Fail(request.Languages + ": " + error);
     }
+    if (request.HasDownloadToken) request.DownloadFields[kFieldToken] = ScrambleToken(request.DownloadToken);
     layout.AgentRecord = RecordOf(request.AgentFields);
     layout.DownloadRecord = RecordOf(request.DownloadFields);
     layout.HasDownloadRecord = !layout.DownloadRecord.empty();
@@ -257,18 +454,10 @@ int RunBuild(int argc, char** argv) {
         run->IsRunFile = true;
         run->RunArguments = request.RunArguments;
     }
-    std::string files = IntText(static_cast<int64_t>(layout.Files.size()));
-    if (request.VolumeSize > 0) {
-        VolumeSetResult set = WriteVolumeSet(layout, request.Output, request.VolumeSize);
-        if (!set.Error.empty()) return Fail(set.Error);
-        std::printf("%s: %s files packed in %s records, %s volume(s):\n", request.Output.c_str(), files.c_str(),
-                    IntText(set.RecordCount).c_str(), IntText(static_cast<int64_t>(set.Paths.size())).c_str());
-        for (const std::string& path : set.Paths)
-            std::printf("  %s (%s bytes)\n", path.c_str(), IntText(InputFile(path).Size()).c_str());
-        return kExitOk;
-    }
-    std::string error = WritePackage(layout, request.Output);
-    if (!error.empty()) return Fail(error);
-    std::printf("%s: %s files packed\n", request.Output.c_str(), files.c_str());
+    if (request.Web) return WriteWebSetup(request);
+    if (layout.Options & kOptCopyToTempFirst) return WriteRelaunchingSetup(request);
+    WrittenPackage written = WritePackageFiles(layout, request.Output, request.VolumeSize);
+    if (!written.Error.empty()) return Fail(written.Error);
+    PrintPackageFiles(layout, written);
     return kExitOk;
 }

@@ -15,6 +15,9 @@ int RunExtract(int argc, char** argv);
 
 // Reports a usage error on stderr with a pointer to --help; returns kExitUsage.
 int UsageError(const char* command, const char* message);
+// For a command that takes one package and no options: -1 to go on with argv[1]; otherwise the
+// exit code, after the help or a usage error.
+int OnePackageArgument(const char* command, const char* help, int argc, char** argv);
 
 // "1457664", "64K", "700M", "2G" (binary multiples); -1 when the text is no size.
 int64_t ParseByteSize(const std::string& text);

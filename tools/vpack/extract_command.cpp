@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "package/extract_package.h"
 #include "package/package_description.h"
+#include "package/package_report.h"
 #include "terminal_host.h"
 
 namespace {
@@ -18,7 +19,8 @@ const char kHelp[] =
     "\n"
     "Writes every file of the package into DIR (made when missing), reading the further\n"
     "volumes PACKAGE.002, PACKAGE.003, ... (a final .001 is dropped first) and asking on the\n"
-    "terminal for a volume that is not there.\n"
+    "terminal for a volume that is not there. Given a launcher built with\n"
+    "--copy-to-temp-first, reads the package its relaunched copy reads: PACKAGE.001 beside it.\n"
     "\n"
     "  -a, --agent=NAME     also write the update-agent copy of an executable package as NAME\n"
     "  -f, --force-prompt   ask for every further volume, even when its file is there\n"
@@ -62,16 +64,26 @@ int RunExtract(int argc, char** argv) {
         }
     }
     if (argc - optind != 2) return UsageError("extract", "give a package and a folder");
-    request.PackagePath = argv[optind];
+    const std::string given = argv[optind];
     request.TargetFolder = argv[optind + 1];
     request.ButtonTexts = "&OK|&Cancel";
     request.DiskCaption = "Attention";
     request.DiskPrompt = kDiskPrompt;
 
     TerminalHost host(isatty(fileno(stderr)) ? stderr : nullptr, stdin, verbose);
-    if (!host.PathExists(request.PackagePath)) {
-        std::fprintf(stderr, "vpack extract: %s: no such package\n", request.PackagePath.c_str());
+    if (!host.PathExists(given)) {
+        std::fprintf(stderr, "vpack extract: %s: no such package\n", given.c_str());
         return kExitProblem;
+    }
+    request.PackagePath = ExtractedFirstVolume(given);
+    if (request.PackagePath != given) {
+        if (!host.PathExists(request.PackagePath)) {
+            std::fprintf(stderr, "vpack extract: %s: missing; the launcher relaunches to read its package from it\n",
+                         request.PackagePath.c_str());
+            return kExitProblem;
+        }
+        std::printf("%s relaunches from the work folder first; reading its package from %s\n", given.c_str(),
+                    request.PackagePath.c_str());
     }
     std::string damage;
     ExtractResult result = ExtractPackageOrDamage(request, host, damage);

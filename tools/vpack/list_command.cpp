@@ -1,6 +1,5 @@
 // vpack list: what a package holds, as the launcher reads it.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,9 @@ const char kHelp[] =
     "record, download record) and each record's name, time, stored and unpacked size.\n"
     "For the first volume of a volume set, each further volume follows with its own\n"
     "trailer and records (a missing volume is noted; vpack verify treats it as a\n"
-    "problem). Exit code 1 when the file holds no package.\n";
+    "problem). For a launcher built with --copy-to-temp-first, the package its relaunched\n"
+    "copy reads (PACKAGE.001 and its further volumes) follows. Exit code 1 when a file\n"
+    "holds no package.\n";
 
 void PrintLanguageTable(const std::string& table) {
     int sections = SUB::ItemCount(table);
@@ -67,6 +68,8 @@ void PrintDownloadRecord(const std::string& record, bool present) {
     PrintField("always download", SUB::Item(record, 2, ""));
     PrintToken("download token", SUB::Item(record, 3, ""));
     PrintField("package size", SUB::Item(record, 4, ""));
+    std::string url = SUB::Item(record, 0, ""), name = SUB::Item(record, 1, "");
+    if (!url.empty() && !name.empty()) PrintField("fetched from", url + "/" + name);
 }
 
 // Records are numbered across the volumes of a set, as the extraction counts them.
@@ -117,28 +120,23 @@ void PrintUnpackedTotal(const std::vector<PackageListing>& set) {
                 static_cast<double>(total) > claimed ? " (the records unpack to more than the package claims)" : "");
 }
 
-}  // namespace
-
-int RunList(int argc, char** argv) {
-    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
-        std::fputs(kHelp, stdout);
-        return kExitOk;
-    }
-    if (argc != 2) return UsageError("list", "give exactly one package file");
-    std::vector<PackageListing> set = ListVolumeSet(argv[1]);
+// A package file, or the first volume of a set with the volumes after it; false when the file
+// holds no package.
+bool PrintPackage(const std::string& path) {
+    std::vector<PackageListing> set = ListVolumeSet(path);
     const PackageListing& listing = set.front();
     if (!listing.Opened) {
-        std::fprintf(stderr, "vpack list: cannot open %s\n", argv[1]);
-        return kExitProblem;
+        std::fprintf(stderr, "vpack list: cannot open %s\n", path.c_str());
+        return false;
     }
-    std::printf("File: %s (%s bytes)\n", argv[1], IntText(listing.FileSize).c_str());
+    std::printf("File: %s (%s bytes)\n", path.c_str(), IntText(listing.FileSize).c_str());
     std::printf("Executable image: %s", listing.PeImage ? "yes" : "no");
     if (listing.PeImage) std::printf(", end marker %s", IntText(static_cast<int64_t>(listing.EndMarker)).c_str());
     std::printf("\n");
     PrintTrailer(listing.Trailer);
     if (listing.Trailer.Signature != kPackageSignature) {
-        std::fprintf(stderr, "vpack list: %s holds no package (signature missing)\n", argv[1]);
-        return kExitProblem;
+        std::fprintf(stderr, "vpack list: %s holds no package (signature missing)\n", path.c_str());
+        return false;
     }
     std::printf("  (first entry at %s; records from %s)\n", IntText(listing.FirstEntryOffset).c_str(),
                 IntText(listing.Trailer.PackageStart).c_str());
@@ -149,5 +147,19 @@ int RunList(int argc, char** argv) {
     PrintRecords(listing, number);
     if (set.size() > 1) PrintLaterVolumes(set, number);
     PrintUnpackedTotal(set);
-    return kExitOk;
+    return true;
+}
+
+}  // namespace
+
+int RunList(int argc, char** argv) {
+    int early = OnePackageArgument("list", kHelp, argc, argv);
+    if (early >= 0) return early;
+    const std::string path = argv[1];
+    if (!PrintPackage(path)) return kExitProblem;
+    std::string package = ExtractedFirstVolume(path);
+    if (package == path) return kExitOk;
+    std::printf("\nThe launcher relaunches from the work folder first (CopyToTempFirst); its copy reads\n"
+                "the package from %s:\n\n", package.c_str());
+    return PrintPackage(package) ? kExitOk : kExitProblem;
 }

@@ -32,7 +32,7 @@ TEST_F(VpackTest, BuildSetsEveryRequestedFieldAndListShowsIt) {
     std::string setup = folder_.File("setup.exe");
     Captured build = RunCaptured(RunBuild, {"build", "-s", stub_, "-o", setup, "--run=engine.exe", "--run-args=/q",
                                             "-l", languages_, "--level=1", "--confirm-temp-drive",
-                                            "--continues-on-next-volume", "--copy-to-temp-first", "--show-activity-bar",
+                                            "--continues-on-next-volume", "--show-activity-bar",
                                             "--agent-run-log", "--download-package", "--ask-before-download",
                                             "--write-agent-copy", "--update-agent", "--update-location=http://u.example/app",
                                             "--update-description=http://u.example/app/upd.ini", "--agent-file=agent.exe",
@@ -42,7 +42,7 @@ TEST_F(VpackTest, BuildSetsEveryRequestedFieldAndListShowsIt) {
     ASSERT_EQ(build.Code, kExitOk) << build.Err;
 
     TGFileInfo info = TGFileInfo::Create(setup);
-    EXPECT_EQ(info.Trailer().Options, 0x1F);
+    EXPECT_EQ(info.Trailer().Options, 0x1B);
     EXPECT_TRUE(info.DownloadPackage() && info.AskBeforeDownload() && info.WriteAgentCopy() && info.IsUpdateAgent());
     EXPECT_EQ(info.LanguageTable(), "\x02\x01" "English\x01s0=Sample\x01\x02\x01" "German\x01s0=Beispiel\x01\x02");
     EXPECT_EQ(info.UpdateLocation(), "http://u.example/app");
@@ -59,8 +59,8 @@ TEST_F(VpackTest, BuildSetsEveryRequestedFieldAndListShowsIt) {
 
     Captured list = RunCaptured(RunList, {"list", setup});
     EXPECT_EQ(list.Code, kExitOk);
-    for (const char* expected : {"FileCount=2", "Options=31 (ConfirmTempDrive ContinuesOnNextVolume CopyToTempFirst "
-                                                "ShowActivityBar AgentRunLog)",
+    for (const char* expected : {"FileCount=2", "Options=27 (ConfirmTempDrive ContinuesOnNextVolume ShowActivityBar "
+                                                "AgentRunLog)", "fetched from           http://d.example/product.pkg",
                                  "[German]", "s0=Beispiel", "(clear: AGENT 1)", "(clear: DL 2)", "10000  Engine.exe  [runs: */q]",
                                  "9  readme.txt"})
         EXPECT_NE(list.Out.find(expected), std::string::npos) << expected << "\n" << list.Out;
@@ -104,6 +104,7 @@ TEST_F(VpackTest, UsageErrorsExitWithTwo) {
         {"build", "-o", out, engine_, "--stub"},                 // option without its value
         {"build", "-o", out, "--run-args=/x", engine_},          // extra text without a program
         {"build", "-o", out, "--package-size=big", engine_},     // size not a number
+        {"build", "-o", out, "--copy-to-temp-first", engine_},   // relaunching needs a launcher
     };
     for (const auto& args : cases) {
         Captured run = RunCaptured(RunBuild, args);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "commands.h"
+#include "package/package_report.h"
+#include "package/tgfileinfo.h"
 #include "support/file_text.h"
 #include "support/package_bytes.h"
 #include "support/scratch_folder.h"
@@ -118,4 +120,96 @@ TEST_F(VpackVolumesTest, RefusedSetsLeaveNoFiles) {
 
     Captured help = RunCaptured(RunBuild, {"build", "--help"});
     EXPECT_NE(help.Out.find("--volume-size=BYTES"), std::string::npos);
+}
+
+// --copy-to-temp-first: the launcher relaunches a copy of itself that reads OUTPUT.001, so the
+// builder writes the package there and keeps OUTPUT to the launcher's own part.
+TEST_F(VpackVolumesTest, CopyToTempFirstPutsThePackageWhereTheRelaunchedCopyReadsIt) {
+    std::string languages = folder_.Write("lang.ini", "[English]\ns0=Sample\n");
+    struct Case {
+        const char* VolumeSize;  // empty: one file
+        std::vector<std::string> Files;
+    } cases[] = {
+        {"", {"setup.exe", "setup.exe.001"}},
+        {"--volume-size=40K", {"setup.exe", "setup.exe.001", "setup.exe.002", "setup.exe.003"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.VolumeSize);
+        ScratchFolder out;
+        std::string setup = out.File("setup.exe"), first = setup + ".001";
+        std::vector<std::string> args = {"build", "-s", stub_, "-o", setup, "-l", languages, "--run=Engine.exe",
+                                         "--copy-to-temp-first", "--show-activity-bar", engine_, readme_};
+        if (*c.VolumeSize) args.push_back(c.VolumeSize);
+        Captured build = RunCaptured(RunBuild, args);
+        ASSERT_EQ(build.Code, kExitOk) << build.Err;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(fs::path(setup).parent_path())) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.Files);
+        EXPECT_NE(build.Out.find("its relaunched copy reads the package from " + first), std::string::npos) << build.Out;
+
+        // The launcher: the relaunch flag and the header blocks, no records; the first volume
+        // holds the records and, read after the relaunch, no relaunch flag.
+        TGFileInfo launcher = TGFileInfo::Create(setup), volume = TGFileInfo::Create(first);
+        EXPECT_TRUE(launcher.CopyToTempFirst() && launcher.ShowActivityBar());
+        EXPECT_FALSE(launcher.ContinuesOnNextVolume());
+        EXPECT_EQ(launcher.Trailer().FileCount, 0u);
+        EXPECT_TRUE(ListPackage(setup).Records.empty());
+        EXPECT_LT(fs::file_size(setup), 4096u);
+        EXPECT_FALSE(volume.CopyToTempFirst());
+        EXPECT_TRUE(volume.ShowActivityBar());
+        EXPECT_EQ(volume.Trailer().FileCount, c.Files.size() == 2 ? 2u : 4u);
+        EXPECT_EQ(volume.LanguageTable(), launcher.LanguageTable());
+        EXPECT_EQ(ExtractedFirstVolume(setup), first);
+        EXPECT_EQ(ExtractedFirstVolume(first), first);
+
+        Captured verify = RunCaptured(RunVerify, {"verify", setup});
+        EXPECT_EQ(verify.Code, kExitOk) << verify.Err;
+        std::string volumes = c.Files.size() > 2 ? ", " + std::to_string(c.Files.size() - 1) + " volumes" : "";
+        EXPECT_NE(verify.Out.find(setup + ": ok (package in " + first + volumes + ")"), std::string::npos) << verify.Out;
+        Captured list = RunCaptured(RunList, {"list", setup});
+        EXPECT_EQ(list.Code, kExitOk) << list.Err;
+        size_t follows = list.Out.find("the package from " + first + ":");
+        ASSERT_NE(follows, std::string::npos) << list.Out;
+        EXPECT_NE(list.Out.find("Engine.exe  [runs: *]", follows), std::string::npos) << list.Out;
+        Captured extract = RunCaptured(RunExtract, {"extract", setup, out.File("unpacked")});
+        ASSERT_EQ(extract.Code, kExitOk) << extract.Err;
+        EXPECT_TRUE(FileText(out.File("unpacked/Engine.exe")) == engineBytes_);
+        EXPECT_EQ(FileText(out.File("unpacked/readme.txt")), "Read me.\n");
+        EXPECT_NE(extract.Out.find("reading its package from " + first), std::string::npos) << extract.Out;
+    }
+}
+
+TEST_F(VpackVolumesTest, ARelaunchingLauncherWithoutItsVolumeOrWithAForeignOneFailsVerify) {
+    std::string setup = folder_.File("setup.exe"), first = setup + ".001";
+    ASSERT_EQ(RunCaptured(RunBuild, {"build", "-s", stub_, "-o", setup, "--copy-to-temp-first", engine_}).Code, kExitOk);
+    // A first volume of another build: other header blocks.
+    std::string other = folder_.File("other.exe");
+    ASSERT_EQ(RunCaptured(RunBuild, {"build", "-s", stub_, "-o", other, "--agent-file=agent.exe", engine_}).Code, kExitOk);
+    fs::copy_file(other, first, fs::copy_options::overwrite_existing);
+    Captured foreign = RunCaptured(RunVerify, {"verify", setup});
+    EXPECT_EQ(foreign.Code, kExitProblem);
+    EXPECT_NE(foreign.Err.find(first + ": its header blocks differ from the launcher's"), std::string::npos) << foreign.Err;
+
+    fs::remove(first);
+    Captured verify = RunCaptured(RunVerify, {"verify", setup});
+    EXPECT_EQ(verify.Code, kExitProblem);
+    EXPECT_NE(verify.Err.find(first + ": missing; the launcher relaunches to read its package from it"), std::string::npos)
+        << verify.Err;
+    Captured extract = RunCaptured(RunExtract, {"extract", setup, folder_.File("unpacked")});
+    EXPECT_EQ(extract.Code, kExitProblem);
+    EXPECT_NE(extract.Err.find(first + ": missing"), std::string::npos) << extract.Err;
+    EXPECT_FALSE(fs::exists(folder_.File("unpacked")));
+    Captured list = RunCaptured(RunList, {"list", setup});
+    EXPECT_EQ(list.Code, kExitProblem);
+    EXPECT_NE(list.Err.find("cannot open " + first), std::string::npos) << list.Err;
+}
+
+TEST_F(VpackVolumesTest, ARelaunchingLauncherThatCannotBeWrittenTakesItsVolumesAlong) {
+    fs::create_directory(folder_.File("setup.exe"));  // in the launcher's way
+    Captured build = RunCaptured(RunBuild, {"build", "-s", stub_, "-o", folder_.File("setup.exe"), "--copy-to-temp-first",
+                                            "--volume-size=40K", engine_});
+    EXPECT_EQ(build.Code, kExitProblem);
+    EXPECT_NE(build.Err.find("vpack build: cannot create " + folder_.File("setup.exe")), std::string::npos) << build.Err;
+    EXPECT_EQ(VolumesOf("setup.exe"), std::vector<std::string>{"setup.exe"});
 }
