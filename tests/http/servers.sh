@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web servers of the download tests, on 127.0.0.1 only:
-#   servers.sh start STATE_DIR   nginx serving STATE_DIR/www and the fault server, each on a
-#                                free port; writes STATE_DIR/servers.txt (web=, fault=, closed=)
+#   servers.sh start STATE_DIR   nginx serving STATE_DIR/www (and under /slow/ the same files at
+#                                256 KB/s, like a distant server) and the fault server, each on
+#                                a free port; writes STATE_DIR/servers.txt (web=, fault=, closed=)
 #   servers.sh stop STATE_DIR    stops both
 # A port where nothing listens ("closed") is one that was free a moment ago.
 set -euo pipefail
@@ -46,6 +47,10 @@ http {
   server {
     listen 127.0.0.1:$port;
     root $state/www;
+    location /slow/ {
+      alias $state/www/;
+      limit_rate 256k;
+    }
   }
 }
 CONF
