@@ -42,6 +42,7 @@ wine_up() {
     touch "$WINEPREFIX/.vellum-ready"
   fi
   mount_small_drive
+  make_cd_drive
   wineserver -p
   # Start Wine's background services now, detached from any pipe: started later by a test,
   # they would inherit its output pipe and keep the reader waiting after the test ends.
@@ -64,6 +65,20 @@ mount_small_drive() {
     small_drive_mounted="$dir"
   fi
   ln -sfn "$dir" "$WINEPREFIX/dosdevices/d:"
+}
+
+# E: is a drive that Wine reports as a CD drive, backed by a plain folder, for tests of volume
+# sets on removable disks: the launcher asks Wine to eject its medium, which Wine refuses
+# (ERROR_NOT_SUPPORTED) and the folder stays readable. Wine's mount manager reads the drive
+# types only when it starts, so the first time Wine is restarted after the type is set.
+make_cd_drive() {
+  mkdir -p "$WINEPREFIX/cd-drive"
+  ln -sfn "$WINEPREFIX/cd-drive" "$WINEPREFIX/dosdevices/e:"
+  if ! grep -q '^"e:"="cdrom"' "$WINEPREFIX/system.reg"; then
+    wine reg add 'HKLM\Software\Wine\Drives' /v e: /d cdrom /f </dev/null >/dev/null 2>&1 || true
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w
+  fi
 }
 
 wine_down() {

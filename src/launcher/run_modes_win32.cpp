@@ -142,7 +142,12 @@ void RelaunchFromTemp() {
     LauncherState& launcher = Launcher();
     std::string yPath = WorkFolder() + "\\Y_" + launcher.OwnName;
     CopyFileA(launcher.OwnPath.c_str(), yPath.c_str(), FALSE);
-    std::string args = CommandLineParams() + " /SpanCdLvl=2 /SpanDiskFName1=" + Quoted(launcher.OwnPath + ".001") +
+    // Volume 1 is the file named like the launcher with ".001" or, when there is none, the
+    // launcher itself (the builder's volume 1 is its output). Both are read from the disk, where
+    // the later volumes lie beside them.
+    std::string firstVolume = launcher.OwnPath + ".001";
+    if (!FileExists(firstVolume)) firstVolume = launcher.OwnPath;
+    std::string args = CommandLineParams() + " /SpanCdLvl=2 /SpanDiskFName1=" + Quoted(firstVolume) +
                        " /OriginExe=" + Quoted(launcher.OwnPath);
     StartProcess(Quoted(yPath) + " " + Trim(args), SW_HIDE);
 }

@@ -7,5 +7,6 @@ void DoRunStubWin();
 void CreateAndRun_X_Exe(bool wasRunning);
 // The agent file forwards /STOP=, /WM_MSG=, /TEST= to the running work copy.
 void HandleParamOK(bool wasRunning);
-// Copies the launcher into the work folder as "Y_" + own name and starts that copy.
+// Copies the launcher into the work folder as "Y_" + own name and starts that copy, which reads
+// the volumes from the launcher's disk: own path + ".001" when that file exists, else own path.
 void RelaunchFromTemp();

@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <thread>
 
 #include "foundation/folder_tree_win32.h"
 #include "foundation/system_info_win32.h"
@@ -62,28 +60,6 @@ PackageFileEntry Entry(const std::string& name, const std::string& contents, uin
     entry.FileTime = time;
     entry.IsRunFile = run;
     return entry;
-}
-
-// Plays the user for every message box shown while `run` works on this thread: `answer` gets
-// each box in turn (numbered from 0) and presses a button. Returns the number of boxes.
-int PlayBoxes(const std::function<void()>& run, const std::function<void(int, const BoxView&)>& answer) {
-    std::atomic<bool> done{false};
-    int count = 0;
-    std::thread user([&] {
-        for (;;) {
-            HWND box = nullptr;
-            WaitUntil([&] { return done || (box = FindWindowA("VMsgBox", nullptr)) != nullptr; }, 60000);
-            if (box == nullptr) return;
-            const BoxView view = ReadBox();
-            if (view.Box == nullptr) continue;
-            answer(count++, view);
-            WaitUntil([&] { return !IsWindow(view.Box); }, 10000);
-        }
-    });
-    run();
-    done = true;
-    user.join();
-    return count;
 }
 
 class LauncherExtractHostTest : public testing::Test {

@@ -31,15 +31,6 @@ namespace {
 
 constexpr char kCaption[] = "Engine Test Setup";
 
-// A value of the engine's report ("Key=value" lines); the first one of the key.
-std::string ReportValue(const std::string& report, const std::string& key) {
-    size_t at = report.find(key + "=");
-    while (at != std::string::npos && at != 0 && report[at - 1] != '\n') at = report.find(key + "=", at + 1);
-    if (at == std::string::npos) return "<missing " + key + ">";
-    size_t start = at + key.size() + 1;
-    return report.substr(start, report.find("\r\n", start) - start);
-}
-
 // Watches for the launcher's progress window while a run goes on.
 class WindowWatch {
 public:

@@ -4,6 +4,7 @@
 
 #include <richedit.h>
 
+#include <atomic>
 #include <thread>
 
 #include "message_window.h"
@@ -52,6 +53,26 @@ bool IsBold(HWND text, int start, int end) {
     SendMessageA(text, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
     SendMessageA(text, EM_SETSEL, 0, 0);
     return (format.dwMask & CFM_BOLD) && (format.dwEffects & CFE_BOLD);
+}
+
+int PlayBoxes(const std::function<void()>& run, const std::function<void(int, const BoxView&)>& answer) {
+    std::atomic<bool> done{false};
+    int count = 0;
+    std::thread user([&] {
+        for (;;) {
+            HWND box = nullptr;
+            WaitUntil([&] { return done || (box = FindWindowA("VMsgBox", nullptr)) != nullptr; }, 60000);
+            if (box == nullptr) return;
+            const BoxView view = ReadBox();
+            if (view.Box == nullptr) continue;
+            answer(count++, view);
+            WaitUntil([&] { return !IsWindow(view.Box); }, 10000);
+        }
+    });
+    run();
+    done = true;
+    user.join();
+    return count;
 }
 
 int WithPlayer(const std::function<int()>& open, const std::function<void(const BoxView&)>& player) {

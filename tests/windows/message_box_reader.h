@@ -28,5 +28,9 @@ ProcessResult RunAnsweringBox(const std::string& program, const std::string& arg
 void Press(const BoxView& view, const std::string& caption);
 // Whether the characters start..end of the rich-edit text are bold.
 bool IsBold(HWND text, int start, int end);
+// Plays the user for every box that appears while `run` works on this thread (a box of its own,
+// or of a program it runs): `answer` gets each box in turn (numbered from 0) and presses a
+// button. Returns the number of boxes.
+int PlayBoxes(const std::function<void()>& run, const std::function<void(int, const BoxView&)>& answer);
 // Runs open on this thread (where the box is modal) while player acts on the box from another.
 int WithPlayer(const std::function<int()>& open, const std::function<void(const BoxView&)>& player);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/folder_tree_win32.h"
+#include "foundation/path_utils.h"
 #include "foundation/unique_handle_win32.h"
 
 std::string LauncherPath() {
@@ -21,11 +22,27 @@ std::string BuiltProgram(const std::string& name) {
     return launcher.substr(0, launcher.rfind('\\') + 1) + name;
 }
 
-TestFolder::TestFolder() {
-    char base[MAX_PATH];
-    GetTempPathA(MAX_PATH, base);
+std::string EnginePath() {
+    return BuiltProgram("Engine.exe");
+}
+
+std::string ReportValue(const std::string& report, const std::string& key) {
+    size_t at = report.find(key + "=");
+    while (at != std::string::npos && at != 0 && report[at - 1] != '\n') at = report.find(key + "=", at + 1);
+    if (at == std::string::npos) return "<missing " + key + ">";
+    size_t start = at + key.size() + 1;
+    return report.substr(start, report.find("\r\n", start) - start);
+}
+
+TestFolder::TestFolder(const std::string& root) {
+    std::string base = root;
+    if (base.empty()) {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        base = temp;
+    }
     static int counter = 0;
-    path_ = std::string(base) + "vellum_test_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
+    path_ = base + "vellum_test_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
     // Process ids come round again in every new Wine session: what a killed test left under the
     // same name must not be taken for this test's output.
     DeleteFolderTree(path_, true);

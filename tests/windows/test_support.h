@@ -10,10 +10,15 @@
 std::string LauncherPath();
 // A program built beside launcher.exe (Engine.exe, SampleApp.exe, vpack.exe).
 std::string BuiltProgram(const std::string& name);
-// A new empty folder below the temporary folder, removed with its files by the destructor.
+// The reference engine built beside it.
+std::string EnginePath();
+// A value of the engine's report ("Key=value" lines); the first one of the key.
+std::string ReportValue(const std::string& report, const std::string& key);
+// A new empty folder below the temporary folder (or below `root`, a folder with separator),
+// removed with its files by the destructor.
 class TestFolder {
 public:
-    TestFolder();
+    explicit TestFolder(const std::string& root = "");
     ~TestFolder();
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;
