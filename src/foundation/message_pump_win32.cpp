@@ -62,3 +62,11 @@ void YieldX(unsigned stepMs, int64_t durationMs) {
         DebugException("YieldX", "", "unknown exception");
     }
 }
+
+void MessagePacer::Pump() {
+    const uint32_t now = GetTickCount();
+    if (pumped_ && now - lastPump_ < intervalMs_) return;
+    ProcessMessages(0);
+    lastPump_ = now;
+    pumped_ = true;
+}

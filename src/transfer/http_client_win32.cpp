@@ -26,16 +26,21 @@ constexpr DWORD kReadBufferSize = 8192;
 constexpr DWORD kShowKBAbove = 102400;
 constexpr DWORD kShowMBAbove = 0xA00000;
 constexpr DWORD kFirstErrorStatus = 400;
+// Between reads the windows are served this often; a close request is seen as soon.
+constexpr unsigned kPumpIntervalMs = 10;
 
 UniqueInternetHandle OpenInternet(const char* agent) {
     return UniqueInternetHandle(InetOpenA(agent, INTERNET_OPEN_TYPE_PRECONFIG, "", nullptr, 0));
 }
 
-// Asks for the URL once without the reload flag and lets the answer go.
+// Asks for the URL once without the reload flag and lets the answer go. Only its first byte is
+// asked for: closing a request whose body is still coming lets the library read the rest to
+// keep the connection, which on a fast line fetched a large file twice.
 void HTTP_TouchUrl(const std::string& url) {
+    static const char kFirstByteOnly[] = "Range: bytes=0-0\r\n";
     const UniqueInternetHandle internet = OpenInternet(kTouchAgent);
     if (!internet.Valid()) return;
-    UniqueInternetHandle(InetOpenUrlA(internet.Get(), url.c_str(), nullptr, 0, 0, 0));
+    UniqueInternetHandle(InetOpenUrlA(internet.Get(), url.c_str(), kFirstByteOnly, sizeof kFirstByteOnly - 1, 0, 0));
 }
 
 void HTTP_SetTimeouts(HINTERNET internet, DWORD milliseconds) {
@@ -237,9 +242,10 @@ std::string HTTP_DownloadFile_Incremental(HWND window, const std::string& url, c
         char buffer[kReadBufferSize];
         bool readFailed = false, cancelled = false;
         DWORD count = 0;
+        MessagePacer pacer(kPumpIntervalMs);
         do {
             // The windows stay alive between reads; a close request sets the abort flag here.
-            ProcessMessages(0);
+            pacer.Pump();
             count = 0;
             if (InetReadFile(request, buffer, chunk, &count)) {
                 bytesReceived += count;

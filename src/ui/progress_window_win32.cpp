@@ -98,13 +98,15 @@ void InitialiseStatusFont() {
 }
 
 TProgBar& LauncherProgBar() {
-    // A zero wait only dispatches what is waiting: a transfer reports after every read, and a
-    // sleep there would cap it far below the line's speed.
+    // A zero wait only dispatches what is waiting, at most every 10 ms: a transfer reports after
+    // every read, and a sleep (or even asking for messages) each time would cap it far below
+    // the line's speed.
+    static MessagePacer pacer(10);
     static TProgBar bar(DisplayProgress, [](int milliseconds) {
         if (milliseconds > 0)
             YieldX(0, milliseconds);
         else
-            ProcessMessages(0);
+            pacer.Pump();
     });
     return bar;
 }

@@ -52,8 +52,7 @@ protected:
         layout.LanguageTable = std::string("\x02\x01" "English\x01s0=") + kCaption + "\x01\x02";
         layout.HasDownloadRecord = true;
         layout.DownloadRecord = DownloadRecord("", packageName, token, "0");
-        const std::string engine = FolderOf(LauncherPath()) + "Engine.exe";
-        layout.Files = {{"Engine.exe", engine, "", 0, true, ""},
+        layout.Files = {{"Engine.exe", EnginePath(), "", 0, true, ""},
                         {"Engine.ini", "", Instructions(withAgentCopy), 0, false, ""},
                         {"data.txt", "", "payload", 0, false, ""}};
         WriteLauncherWithPackage(layout, path);
