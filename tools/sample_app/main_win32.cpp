@@ -1,8 +1,15 @@
 // SampleApp.exe: the program of the sample product that the main job's setup installs. A window
-// with one line of text; closing it ends the program.
+// with one line of text; closing it ends the program (exit code 0), so does a WM_QUIT posted to
+// it (exit code: the message's first parameter). With /IgnoreClose it stays open when asked to
+// close, like a program with unsaved work, so that the update agent's shut-down can be watched
+// waiting for it.
 #include <windows.h>
 
+#include <cstring>
+
 namespace {
+
+bool ignoreClose = false;
 
 constexpr char kClassName[] = "VellumSampleApp";
 constexpr char kCaption[] = "Vellum Sample";
@@ -21,6 +28,9 @@ LRESULT CALLBACK SampleWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         EndPaint(window, &paint);
         return 0;
     }
+    case WM_CLOSE:
+        if (ignoreClose) return 0;
+        break;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -30,7 +40,8 @@ LRESULT CALLBACK SampleWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+    ignoreClose = std::strstr(commandLine, "/IgnoreClose") != nullptr;
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = SampleWindowProc;
     windowClass.hInstance = instance;
