@@ -4,7 +4,6 @@
 
 #include "foundation/date_time.h"
 #include "foundation/debug_output_win32.h"
-#include "foundation/file_io_win32.h"
 #include "foundation/message_pump_win32.h"
 #include "foundation/packed_file_time.h"
 #include "foundation/path_utils.h"
@@ -26,6 +25,8 @@ constexpr DWORD kReadBufferSize = 8192;
 constexpr DWORD kShowKBAbove = 102400;
 constexpr DWORD kShowMBAbove = 0xA00000;
 constexpr DWORD kFirstErrorStatus = 400;
+// The size query's answer without a Content-Length header.
+constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
 // Between reads the windows are served this often; a close request is seen as soon.
 constexpr unsigned kPumpIntervalMs = 10;
 
@@ -51,7 +52,7 @@ void HTTP_SetTimeouts(HINTERNET internet, DWORD milliseconds) {
 }
 
 DWORD QueryNumber(HINTERNET request, DWORD header) {
-    DWORD value = 0xFFFFFFFFu;  // stays when the header is missing
+    DWORD value = kUnknownSize;  // stays when the header is missing
     DWORD length = sizeof value;
     InetHttpQueryInfoA(request, header | HTTP_QUERY_FLAG_NUMBER, &value, &length, nullptr);
     return value;
@@ -75,7 +76,7 @@ DWORD QueryStatus(HINTERNET request, std::string& statusText) {
     statusText.clear();
     if (InetHttpQueryInfoA(request, HTTP_QUERY_STATUS_TEXT, reason, &length, nullptr)) statusText.assign(reason, length);
     const DWORD status = QueryNumber(request, HTTP_QUERY_STATUS_CODE);
-    return status == 0xFFFFFFFFu ? 0 : status;
+    return status == kUnknownSize ? 0 : status;
 }
 
 std::string HTTP_LastResponseText() {
@@ -188,116 +189,116 @@ private:
 
 }  // namespace
 
+namespace {
+
+// What became of the bytes of a transfer once its loop has ended.
+struct TransferEnd {
+    bool ReadFailed = false;
+    bool Cancelled = false;
+    int64_t BytesReceived = 0;
+};
+
+// The verdict on a finished transfer: its error text, empty when the bytes are the whole file.
+std::string Verdict(const TransferEnd& end, uint32_t expectedSize, const std::string& displayName,
+                    const std::string& errorText) {
+    if (HTTP_IsAborted()) return "Download Aborted";
+    if (end.ReadFailed || end.Cancelled) return errorText;
+    // A body shorter (or longer) than announced was cut off or is not the file.
+    if (expectedSize != kUnknownSize && end.BytesReceived != static_cast<int64_t>(expectedSize))
+        return ReadFailureText(displayName, IntText(end.BytesReceived) + " of " + IntText(expectedSize) +
+                                                " bytes received");
+    return std::string();
+}
+
+// The transfer itself, from opening the session to the verdict; the error text, empty on success.
+std::string Transfer(HWND window, const std::string& url, const std::string& localPath, const std::string& userName,
+                     const std::string& password, std::string& memoryData, TProgBar* progress) {
+    const std::string displayName = DownloadDisplayName(url);
+    const UniqueInternetHandle internet = OpenInternet(kDownloadAgent);
+    if (!internet.Valid()) return "Unable to initialize \"WinINet.dll\"";
+    HTTP_SetTimeouts(internet.Get(), kDownloadTimeoutMs);
+    const OpenedUrl opened = HTTP_OpenUrl(internet.Get(), url, userName, password);
+    if (!opened.request.Valid()) return "Unable to open Internet Connection: " + url;
+    const HINTERNET request = opened.request.Get();
+    const uint32_t expectedSize = HTTP_QueryContentLength(request);
+    const uint32_t lastModified = HTTP_QueryLastModified(request);
+    // An error page is not the file, whatever its length.
+    std::string statusText;
+    const DWORD status = QueryStatus(request, statusText);
+    if (expectedSize == 0 || status == HTTP_STATUS_NOT_FOUND || status == HTTP_STATUS_GONE)
+        return url + " --- File Not Found !";
+    if (status >= kFirstErrorStatus)
+        return ReadFailureText(displayName, "HTTP " + IntText(status) + (statusText.empty() ? "" : " ") + statusText);
+
+    if (reinterpret_cast<uintptr_t>(window) > 10) ShowWindow(window, SW_SHOW);
+    std::string temporaryPath;
+    if (!localPath.empty()) {
+        temporaryPath = TemporaryDownloadPath(localPath, expectedSize, lastModified);
+        DeletePartialDownloads(localPath);
+    }
+    const uint32_t chunk = TransferChunk(expectedSize);
+    TransferEnd end;
+    if (progress)
+        progress->Position(static_cast<int32_t>(ChunkPosition(end.BytesReceived, chunk)),
+                           static_cast<int32_t>(ChunkTotal(expectedSize, chunk)));
+    TBytesRate rate = TBytesRate::Create(expectedSize > kShowKBAbove, expectedSize > kShowMBAbove);
+    if (progress) progress->FileName(displayName);
+
+    std::string errorText;
+    DownloadSink sink(temporaryPath, memoryData);
+    char buffer[kReadBufferSize];
+    DWORD count = 0;
+    MessagePacer pacer(kPumpIntervalMs);
+    do {
+        // The windows stay alive between reads; a close request sets the abort flag here.
+        pacer.Pump();
+        count = 0;
+        if (InetReadFile(request, buffer, chunk, &count)) {
+            end.BytesReceived += count;
+            std::string failure;
+            if (count > 0 && !sink.Append(buffer, count, failure)) {
+                errorText = ReadFailureText(displayName, failure);
+                end.ReadFailed = true;
+            }
+        } else {
+            count = 0;
+            errorText = ReadFailureText(displayName, ReadFailureDetail());
+            end.ReadFailed = true;
+        }
+        const std::string text = rate.ProgressText(expectedSize, end.BytesReceived, count);
+        if (!end.ReadFailed && count > 0 && progress) progress->Text(text);
+        end.Cancelled = progress != nullptr && progress->StopRequested;
+    } while (count != 0 && !end.ReadFailed && !HTTP_IsAborted() && !end.Cancelled);
+
+    std::string closeFailure;
+    if (!sink.Close(closeFailure) && !end.ReadFailed) {
+        errorText = ReadFailureText(displayName, closeFailure);
+        end.ReadFailed = true;
+    }
+    errorText = Verdict(end, expectedSize, displayName, errorText);
+    if (localPath.empty()) return errorText;
+    if (errorText.empty() && !end.Cancelled) {
+        if (expectedSize == kUnknownSize) {
+            // WinINet ends a chunked or close-delimited body that was cut off as if it were
+            // whole, so without a length nothing tells a complete file from a part.
+            errorText = ReadFailureText(displayName, "the server sent no length, so the file cannot be checked");
+        } else if (!MoveFileExA(temporaryPath.c_str(), localPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            errorText = ReadFailureText(displayName, LastSystemErrorText());
+        }
+    }
+    // What did not become the target is of no use; the next attempt would only delete it.
+    DeleteFileA(temporaryPath.c_str());
+    return errorText;
+}
+
+}  // namespace
+
 std::string HTTP_DownloadFile_Incremental(HWND window, const std::string& url, const std::string& localPath,
                                           const std::string& userName, const std::string& password,
                                           std::string& memoryData, TProgBar* progress, std::string& errorText) {
-    const std::string displayName = DownloadDisplayName(url);
-    errorText.clear();
     memoryData.clear();
-    int64_t bytesReceived = 0;
-    std::string temporaryPath = localPath;
-
     HTTP_TouchUrl(url);
-    [&] {
-        const UniqueInternetHandle internet = OpenInternet(kDownloadAgent);
-        if (!internet.Valid()) {
-            errorText = "Unable to initialize \"WinINet.dll\"";
-            return;
-        }
-        HTTP_SetTimeouts(internet.Get(), kDownloadTimeoutMs);
-        const OpenedUrl opened = HTTP_OpenUrl(internet.Get(), url, userName, password);
-        if (!opened.request.Valid()) {
-            errorText = "Unable to open Internet Connection: " + url;
-            return;
-        }
-        const HINTERNET request = opened.request.Get();
-        const uint32_t expectedSize = HTTP_QueryContentLength(request);
-        const uint32_t lastModified = HTTP_QueryLastModified(request);
-        // An error page is not the file, whatever its length.
-        std::string statusText;
-        const DWORD status = QueryStatus(request, statusText);
-        if (expectedSize == 0 || status == HTTP_STATUS_NOT_FOUND || status == HTTP_STATUS_GONE) {
-            errorText = url + " --- File Not Found !";
-            return;
-        }
-        if (status >= kFirstErrorStatus) {
-            errorText = ReadFailureText(displayName, "HTTP " + IntText(status) + (statusText.empty() ? "" : " ") + statusText);
-            return;
-        }
-        const bool sizeKnown = expectedSize != 0xFFFFFFFFu;
-
-        if (reinterpret_cast<uintptr_t>(window) > 10) ShowWindow(window, SW_SHOW);
-        if (!localPath.empty()) {
-            temporaryPath = TemporaryDownloadPath(localPath, expectedSize, lastModified);
-            DeletePartialDownloads(localPath);
-        }
-        const uint32_t chunk = TransferChunk(expectedSize);
-        if (progress)
-            progress->Position(static_cast<int32_t>(ChunkPosition(bytesReceived, chunk)),
-                               static_cast<int32_t>(ChunkTotal(expectedSize, chunk)));
-        TBytesRate rate = TBytesRate::Create(expectedSize > kShowKBAbove, expectedSize > kShowMBAbove);
-        if (progress) progress->FileName(displayName);
-
-        DownloadSink sink(temporaryPath, memoryData);
-        char buffer[kReadBufferSize];
-        bool readFailed = false, cancelled = false;
-        DWORD count = 0;
-        MessagePacer pacer(kPumpIntervalMs);
-        do {
-            // The windows stay alive between reads; a close request sets the abort flag here.
-            pacer.Pump();
-            count = 0;
-            if (InetReadFile(request, buffer, chunk, &count)) {
-                bytesReceived += count;
-                std::string failure;
-                if (count > 0 && !sink.Append(buffer, count, failure)) {
-                    errorText = ReadFailureText(displayName, failure);
-                    readFailed = true;
-                }
-            } else {
-                count = 0;
-                errorText = ReadFailureText(displayName, ReadFailureDetail());
-                readFailed = true;
-            }
-            const std::string text = rate.ProgressText(expectedSize, bytesReceived, count);
-            if (!readFailed && count > 0 && progress) progress->Text(text);
-            cancelled = progress != nullptr && progress->StopRequested;
-        } while (count != 0 && !readFailed && !HTTP_IsAborted() && !cancelled);
-
-        std::string closeFailure;
-        if (!sink.Close(closeFailure) && errorText.empty()) {
-            errorText = ReadFailureText(displayName, closeFailure);
-            readFailed = true;
-        }
-        // What did not become the target is of no use to anyone; the next attempt would delete it.
-        struct PartDeleter {
-            const std::string& path;
-            ~PartDeleter() {
-                if (!path.empty()) DeleteFileA(path.c_str());
-            }
-        } partDeleter{localPath.empty() ? localPath : temporaryPath};
-        if (HTTP_IsAborted()) {
-            errorText = "Download Aborted";
-            return;
-        }
-        if (readFailed || cancelled) return;
-        // A body shorter (or longer) than announced was cut or is not the file.
-        if (sizeKnown && bytesReceived != static_cast<int64_t>(expectedSize)) {
-            errorText = ReadFailureText(displayName, IntText(bytesReceived) + " of " + IntText(expectedSize) +
-                                                         " bytes received");
-            return;
-        }
-        if (localPath.empty()) return;
-        // WinINet ends a chunked or close-delimited body that was cut off as if it were whole,
-        // so without a length nothing tells a complete file from a part: it replaces no target.
-        if (!sizeKnown) {
-            errorText = ReadFailureText(displayName, "the server sent no length, so the file cannot be checked");
-            return;
-        }
-        if (FileSizeByName(temporaryPath) != bytesReceived) return;
-        if (!MoveFileExA(temporaryPath.c_str(), localPath.c_str(), MOVEFILE_REPLACE_EXISTING))
-            errorText = ReadFailureText(displayName, LastSystemErrorText());
-    }();
+    errorText = Transfer(window, url, localPath, userName, password, memoryData, progress);
     if (!errorText.empty()) TraceLine(" HTTP_DownloadFile_Incremental: " + errorText);
     return errorText;
 }
