@@ -14,6 +14,9 @@ struct AgentState {
     int64_t LifeCountdown = -1;         // ticks left before the agent quits; negative: no limit
     int Activity = kAgentIdle;
     bool TickGuard = false;             // set while a tick runs
+    bool TestMode = false;              // the result of the last test-mode check
+    std::string TestLocation;           // TestModeURL of the last test-mode check
+    uint32_t LastTestModeRead = 0;      // system tick count (ms) of the last test-mode check
 };
 
 // The agent state of this process (see foundation/process_wide_values.h).

@@ -22,6 +22,7 @@
 #include "package/volume_writer.h"
 #include "package/work_folder.h"
 #include "polling.h"
+#include "saved_registry_value.h"
 #include "support/file_text.h"
 #include "test_support.h"
 
@@ -33,50 +34,6 @@ const std::string kLanguages = std::string("\x02\x01") + "Deutsch\x01s0=" + kCap
                                "\x01s8=Bitte <B>Disk <DISK_NUM></B> einlegen und OK waehlen\x01" +
                                "Attention=Diskwechsel\x01" +
                                "BtnText=|&OK|&Abbrechen|&Ja|&Nein|&Abbruch|&Wiederholen|&Ignorieren|\x01\x02";
-
-// A value under HKEY_CURRENT_USER that a test changes; what it held is put back at the end.
-class SavedRegistryValue {
-public:
-    SavedRegistryValue(const std::string& key, const std::string& name) : key_(key), name_(name) {
-        UniqueRegKey open;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_QUERY_VALUE, open.Receive()) != ERROR_SUCCESS) return;
-        DWORD size = 0;
-        if (RegQueryValueExA(open.Get(), name_.c_str(), nullptr, &type_, nullptr, &size) != ERROR_SUCCESS) return;
-        bytes_.resize(size);
-        existed_ = RegQueryValueExA(open.Get(), name_.c_str(), nullptr, &type_, reinterpret_cast<BYTE*>(bytes_.data()),
-                                    &size) == ERROR_SUCCESS;
-        bytes_.resize(size);
-    }
-    ~SavedRegistryValue() {
-        if (existed_) Write(type_, bytes_);
-        else Remove();
-    }
-    SavedRegistryValue(const SavedRegistryValue&) = delete;
-    SavedRegistryValue& operator=(const SavedRegistryValue&) = delete;
-
-    void Set(const std::string& text) { Write(REG_SZ, std::string(text.c_str(), text.size() + 1)); }
-    void Remove() {
-        UniqueRegKey open;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_SET_VALUE, open.Receive()) == ERROR_SUCCESS)
-            RegDeleteValueA(open.Get(), name_.c_str());
-    }
-
-private:
-    void Write(DWORD type, const std::string& bytes) {
-        UniqueRegKey open;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, open.Receive(),
-                                  nullptr),
-                  ERROR_SUCCESS);
-        ASSERT_EQ(RegSetValueExA(open.Get(), name_.c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                                 static_cast<DWORD>(bytes.size())),
-                  ERROR_SUCCESS);
-    }
-
-    std::string key_, name_;
-    bool existed_ = false;
-    DWORD type_ = REG_NONE;
-    std::string bytes_;
-};
 
 // The launcher's answer to the shell's AutoPlay query, sent to one of its windows.
 LRESULT AutoPlayAnswer(HWND window) {
