@@ -47,6 +47,10 @@
 //   variables, value provider, last exit code, required space, service files), which the
 //   launcher leaves empty.
 //
+// Run-time folders: folders/run_time_folders.h, ProcessRunTimeFolders().
+//   The eight definitions, each slot's folder once resolved, the not-found flag and the two
+//   hooks of an installation; the launcher defines none, so its slots resolve to empty texts.
+//
 // One cache holds no value of its own: the Windows half of package/no_follow_file keeps the
 // resolved path of the last folder written to, because extraction writes a whole run into one
 // folder.
