@@ -119,8 +119,10 @@ const char* SpecialFolderPlaceholder(SpecialFolder folder) {
 
 std::string ProfileFolder(ShellFolders& shell, bool separator) {
     const std::string windows = Bare(shell.WindowsFolder());
-    return Shaped(FirstExisting(shell, {windows + "\\Profiles\\" + shell.RegisteredOwner(), windows}),
-                  separator);
+    // Without an owner's name the candidate would be the folder of all profiles.
+    const std::string owner = Trim(shell.RegisteredOwner());
+    if (owner.empty()) return Shaped(windows, separator);
+    return Shaped(FirstExisting(shell, {windows + "\\Profiles\\" + owner, windows}), separator);
 }
 
 std::string FindSpecialFolder(SpecialFolder folder, ShellFolders& shell, bool separator) {

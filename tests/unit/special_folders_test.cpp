@@ -35,6 +35,7 @@ public:
         "C:\\Documents and Settings\\All Users",
     };
     std::string systemFolder = "C:\\Windows\\system32";
+    std::string owner = "Jane";
 
     TableShell() {
         for (const auto& [id, path] : shellFolders) existing.insert(WithoutTrailing(path));
@@ -51,7 +52,7 @@ public:
     }
     std::string WindowsFolder() override { return "C:\\Windows\\"; }
     std::string SystemFolder() override { return systemFolder; }
-    std::string RegisteredOwner() override { return "Jane"; }
+    std::string RegisteredOwner() override { return owner; }
 
 private:
     static std::string Lookup(const std::map<int, std::string>& table, int id) {
@@ -120,7 +121,12 @@ TEST(SpecialFoldersTest, WithoutTheShellLibrariesTheFallbacks) {
         EXPECT_EQ(FindSpecialFolder(c.folder, shell, false), c.expected);
     }
     EXPECT_EQ(ProfileFolder(shell, true), profile + "\\");
+    // Without an owner's name, not the folder of all profiles but the Windows folder.
+    shell.owner = "";
+    shell.existing.insert("C:\\Windows\\Profiles");
+    EXPECT_EQ(ProfileFolder(shell, false), "C:\\Windows");
     // Without a profile of the owner the profile folder is the Windows folder.
+    shell.owner = "Jane";
     shell.existing = {"C:\\Windows"};
     EXPECT_EQ(ProfileFolder(shell, false), "C:\\Windows");
     EXPECT_EQ(FindSpecialFolder(SpecialFolder::UserAppData, shell, false),
