@@ -64,6 +64,11 @@ public:
     }
 };
 
+struct Case {
+    std::string text;
+    std::string expected;
+};
+
 class PlaceholdersTest : public testing::Test {
 protected:
     PlaceholdersTest() {
@@ -77,15 +82,16 @@ protected:
     std::string Expand(const std::string& text) {
         return ExpandPlaceholders(text, options, values, source);
     }
+    void ExpectAll(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            EXPECT_EQ(Expand(c.text), c.expected);
+        }
+    }
 
     FixedSource source;
     PlaceholderValues values;
     ExpandOptions options;
-};
-
-struct Case {
-    std::string text;
-    std::string expected;
 };
 
 TEST_F(PlaceholdersTest, FolderSuffixRule) {
@@ -108,10 +114,7 @@ TEST_F(PlaceholdersTest, FolderSuffixRule) {
         {"<InstallDir> <InstallDir>a.exe", "C:\\Prog C:\\Prog\\a.exe"},
         {"<InstallDir>a.exe <InstallDir>", "C:\\Prog\\a.exe C:\\Prog"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(Expand(c.text), c.expected);
-    }
+    ExpectAll(cases);
 }
 
 TEST_F(PlaceholdersTest, TheSuffixIsTheCallersText) {
@@ -149,10 +152,7 @@ TEST_F(PlaceholdersTest, OlderFolderNamesRemoveTheNewerOnes) {
         {"<InstallCommonDir>a", "C:\\Shared\\a"},
         {"<AbsoluteDir>C:\\x", "C:\\x"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(Expand(c.text), c.expected);
-    }
+    ExpectAll(cases);
 }
 
 TEST_F(PlaceholdersTest, EveryFolderPlaceholder) {
@@ -193,10 +193,7 @@ TEST_F(PlaceholdersTest, EveryFolderPlaceholder) {
         // The drive forms take no suffix.
         {"<InstallDrive>x", "C:\\x"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(Expand(c.text), c.expected);
-    }
+    ExpectAll(cases);
     // The fonts value names no existing folder: the Windows folder's Fonts.
     source.existingFolders.clear();
     EXPECT_EQ(Expand("<FontDir>"), "C:\\Windows\\Fonts");
@@ -262,10 +259,7 @@ TEST_F(PlaceholdersTest, SystemAndProviderValues) {
         // Unknown names stay as written.
         {"<NoSuchName> <InstallDir", "<NoSuchName> <InstallDir"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(Expand(c.text), c.expected);
-    }
+    ExpectAll(cases);
     // Without a provider they are empty.
     values.Provider = nullptr;
     EXPECT_EQ(Expand("[<ProjectName>][<UnInstallExePath>]"), "[][]");
@@ -294,10 +288,7 @@ TEST_F(PlaceholdersTest, DateCodesOnAFixedClock) {
         {"<Date=1> <Date=6>", "07-03-26 <Date=6>"},
         {"<Date=9> <Date=6>", "<Date=9> <Date=6>"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(Expand(c.text), c.expected);
-    }
+    ExpectAll(cases);
 }
 
 TEST_F(PlaceholdersTest, DayCountAroundTheYear2000) {
@@ -325,10 +316,7 @@ TEST_F(PlaceholdersTest, UserVariables) {
         {"a<b <Product>", "a<b <Product>"},
         {"<Product", "<Product"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(Expand(c.text), c.expected);
-    }
+    ExpectAll(cases);
     options.UserVariables = false;
     EXPECT_EQ(Expand("<Product>"), "<Product>");
 }

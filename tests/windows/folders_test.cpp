@@ -132,12 +132,12 @@ class ScratchUserShell : public SystemShellFolders {
 public:
     explicit ScratchUserShell(const std::string& documents) : documents_(documents) {}
     std::string ShellFolderPath(int id) override {
-        return id == CSIDL_PERSONAL_CREATE ? documents_ : SystemShellFolders::ShellFolderPath(id);
+        return id == kPersonal ? documents_ : SystemShellFolders::ShellFolderPath(id);
     }
     std::string SpecialFolderPath(int id) override {
         return id == CSIDL_DESKTOPDIRECTORY ? "" : SystemShellFolders::SpecialFolderPath(id);
     }
-    static constexpr int CSIDL_PERSONAL_CREATE = CSIDL_PERSONAL | CSIDL_FLAG_CREATE;
+    static constexpr int kPersonal = CSIDL_PERSONAL | CSIDL_FLAG_CREATE;
 
 private:
     std::string documents_;
@@ -218,6 +218,23 @@ TEST_F(RunTimeFoldersShellTest, FromAppPathsARegistryValueAndAFixedPath) {
               "C:\\Default");
 
     EXPECT_EQ(Resolve(Definition({{kUseFixedPath, "1"}, {kFixedPath, "C:\\Fixed"}})), "C:\\Fixed");
+}
+
+TEST_F(RunTimeFoldersShellTest, FromTheFixedDrives) {
+    // A file of a name nothing else has, found by walking drive C:.
+    const std::string name = "vellum-run-time-" + std::to_string(GetCurrentProcessId()) + ".dll";
+    CloseHandle(CreateFileA(scratch.File(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0,
+                            nullptr));
+    ASSERT_EQ(scratch.Path().substr(0, 3), "C:\\");
+    EXPECT_EQ(Resolve(Definition({{kUseFileSearch, "1"}, {kFileName, name}, {kFileOnFixedDrives, "1"}})),
+              scratch.Path());
+    // A folder given whole is itself, on a drive of the asked kind.
+    EXPECT_EQ(Resolve(Definition({{kUseFolderSearch, "1"}, {kFolderName, scratch.Path()},
+                                  {kFolderOnFixedDrives, "1"}})),
+              scratch.Path());
+    EXPECT_EQ(Resolve(Definition({{kUseFolderSearch, "1"}, {kFolderName, scratch.Path()},
+                                  {kFolderOnNetworkDrives, "1"}})),
+              "");
 }
 
 TEST_F(RunTimeFoldersShellTest, NotFoundShowsTheBox) {
