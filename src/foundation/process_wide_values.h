@@ -41,6 +41,16 @@
 //   The eight values that stand in for switches of the update description: given on the
 //   command line (/TRANSIENTx=) at start and changed by agent messages.
 //
+// Placeholder values: folders/placeholders.h, ProcessPlaceholderValues(), SetInstallFolders().
+//   The installation, shared and auxiliary folders that "<InstallDir>" and its kin stand for,
+//   set by the update agent from its settings file, and what an installation may add (its
+//   variables, value provider, last exit code, required space, service files), which the
+//   launcher leaves empty.
+//
+// Run-time folders: folders/run_time_folders.h, ProcessRunTimeFolders().
+//   The eight definitions, each slot's folder once resolved, the not-found flag and the two
+//   hooks of an installation; the launcher defines none, so its slots resolve to empty texts.
+//
 // One cache holds no value of its own: the Windows half of package/no_follow_file keeps the
 // resolved path of the last folder written to, because extraction writes a whole run into one
 // folder.
