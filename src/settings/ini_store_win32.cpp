@@ -7,7 +7,8 @@ std::string WinIniStore::Read(const std::string& path, const std::string& sectio
     return ReadIniString(path, section, key, def);
 }
 
-bool WinIniStore::Write(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value) {
-    return WriteIniString(path, section, key, value);
+bool WinIniStore::WriteAll(const std::string& path, const std::vector<IniValue>& values) {
+    for (const IniValue& value : values)
+        if (!WriteIniString(path, value.Section, value.Key, value.Value)) return false;
+    return true;
 }
