@@ -3,6 +3,7 @@
 #include "foundation/date_time.h"
 #include "foundation/path_utils.h"
 #include "foundation/text_utils.h"
+#include "lang/language_defaults.h"
 #include "package/tgfileinfo.h"
 #include "settings/update_rules.h"
 
@@ -16,8 +17,6 @@ const char kAutoUpdate[] = "AutoUpdate";
 const char kNewSetup[] = "NewSetup";
 const char kGeneral[] = "General";
 const char kAutoInform[] = "AutoInform";
-
-const char kDefaultButtons[] = "|&OK|&Cancel|&Yes|&No|&Abort|&Retry|&Ignore|";
 
 struct TextDefault {
     const char* Key;
@@ -70,8 +69,24 @@ int64_t AgentSettings::ReadNumber(const std::string& path, const char* section, 
     return ParseInt64(ReadText(path, section, key, IntText(def)), def);
 }
 
+std::string AgentSettings::SettingsText(const char* section, const char* key, const std::string& def) {
+    return ReadText(files_.SettingsPath, section, key, def);
+}
+
+int64_t AgentSettings::SettingsNumber(const char* section, const char* key, int64_t def) {
+    return ReadNumber(files_.SettingsPath, section, key, def);
+}
+
+std::string AgentSettings::DescriptionText(const char* section, const char* key, const std::string& def) {
+    return ReadText(files_.DescriptionPath, section, key, def);
+}
+
+int64_t AgentSettings::DescriptionNumber(const char* section, const char* key, int64_t def) {
+    return ReadNumber(files_.DescriptionPath, section, key, def);
+}
+
 bool AgentSettings::ReadSwitch(const char* key) {
-    return ReadText(files_.DescriptionPath, kNewSetup, key, "0") == "1";
+    return DescriptionText(kNewSetup, key, "0") == "1";
 }
 
 bool AgentSettings::ReadSwitch(const char* key, TransientOverride override) {
@@ -91,27 +106,15 @@ bool AgentSettings::WriteTime(const char* key, int64_t value) {
 
 // ---- settings file ----------------------------------------------------------------------------
 
-int64_t AgentSettings::ProbeSecondsInterval() {
-    return ReadNumber(files_.SettingsPath, kOriginalSetup, "ProbeSecondsInterval", 0);
-}
-int64_t AgentSettings::ProbeSecondsLast() {
-    return ReadNumber(files_.SettingsPath, kOriginalSetup, "ProbeSecondsLast", 0);
-}
-int64_t AgentSettings::ReAskSecondsInterval() {
-    return ReadNumber(files_.SettingsPath, kOriginalSetup, "ReAskSecondsInterval", 0);
-}
-int64_t AgentSettings::ReAskSecondsLast() {
-    return ReadNumber(files_.SettingsPath, kOriginalSetup, "ReAskSecondsLast", 0);
-}
+int64_t AgentSettings::ProbeSecondsInterval() { return SettingsNumber(kOriginalSetup, "ProbeSecondsInterval", 0); }
+int64_t AgentSettings::ProbeSecondsLast() { return SettingsNumber(kOriginalSetup, "ProbeSecondsLast", 0); }
+int64_t AgentSettings::ReAskSecondsInterval() { return SettingsNumber(kOriginalSetup, "ReAskSecondsInterval", 0); }
+int64_t AgentSettings::ReAskSecondsLast() { return SettingsNumber(kOriginalSetup, "ReAskSecondsLast", 0); }
 int32_t AgentSettings::VersionOriginal() {
-    return static_cast<int32_t>(ReadNumber(files_.SettingsPath, kOriginalSetup, "VersionOriginal", 0));
+    return static_cast<int32_t>(SettingsNumber(kOriginalSetup, "VersionOriginal", 0));
 }
-int32_t AgentSettings::SettingsStamp() {
-    return static_cast<int32_t>(ReadNumber(files_.SettingsPath, kOriginalSetup, "Stamp", 0));
-}
-std::string AgentSettings::SettingsProgramName() {
-    return ReadText(files_.SettingsPath, kOriginalSetup, "ProgramName", "");
-}
+int32_t AgentSettings::SettingsStamp() { return static_cast<int32_t>(SettingsNumber(kOriginalSetup, "Stamp", 0)); }
+std::string AgentSettings::SettingsProgramName() { return SettingsText(kOriginalSetup, "ProgramName", ""); }
 
 bool AgentSettings::SetProbeSecondsInterval(int64_t value) { return WriteNumber("ProbeSecondsInterval", value); }
 bool AgentSettings::SetReAskSecondsInterval(int64_t value) { return WriteNumber("ReAskSecondsInterval", value); }
@@ -120,44 +123,30 @@ bool AgentSettings::SetSettingsStamp(int64_t value) { return WriteNumber("Stamp"
 bool AgentSettings::SetProbeSecondsLast(int64_t value) { return WriteTime("ProbeSecondsLast", value); }
 bool AgentSettings::SetReAskSecondsLast(int64_t value) { return WriteTime("ReAskSecondsLast", value); }
 
-std::string AgentSettings::TargetDir() { return ReadText(files_.SettingsPath, kDirectories, "TargetDir", ""); }
-std::string AgentSettings::SharedDir() { return ReadText(files_.SettingsPath, kDirectories, "SharedDir", ""); }
-std::string AgentSettings::AuxiliaryDir() { return ReadText(files_.SettingsPath, kDirectories, "AuxiliaryDir", ""); }
+std::string AgentSettings::TargetDir() { return SettingsText(kDirectories, "TargetDir", ""); }
+std::string AgentSettings::SharedDir() { return SettingsText(kDirectories, "SharedDir", ""); }
+std::string AgentSettings::AuxiliaryDir() { return SettingsText(kDirectories, "AuxiliaryDir", ""); }
 
-std::string AgentSettings::StartUpLink() { return ReadText(files_.SettingsPath, kUnInstall, "StartUpLink", ""); }
-std::string AgentSettings::CheckforNewUpdateLink() {
-    return ReadText(files_.SettingsPath, kUnInstall, "CheckforNewUpdateLink", "");
-}
+std::string AgentSettings::StartUpLink() { return SettingsText(kUnInstall, "StartUpLink", ""); }
+std::string AgentSettings::CheckforNewUpdateLink() { return SettingsText(kUnInstall, "CheckforNewUpdateLink", ""); }
 
-std::string AgentSettings::MsgBoxBtnText() { return ReadText(files_.SettingsPath, kMsgBox, "BtnText", kDefaultButtons); }
-std::string AgentSettings::MsgBoxError() { return ReadText(files_.SettingsPath, kMsgBox, "Error", "Error"); }
-std::string AgentSettings::MsgBoxConfirm() { return ReadText(files_.SettingsPath, kMsgBox, "Confirm", "Confirm"); }
-std::string AgentSettings::MsgBoxAttention() {
-    return ReadText(files_.SettingsPath, kMsgBox, "Attention", "Attention");
-}
-int AgentSettings::MsgBoxCharSet() {
-    return static_cast<int>(ReadNumber(files_.SettingsPath, kMsgBox, "CharSet", 0));
-}
-std::string AgentSettings::MsgBoxFontName() { return ReadText(files_.SettingsPath, kMsgBox, "FontName", "Tahoma"); }
-int AgentSettings::MsgBoxFontSize() {
-    return static_cast<int>(ReadNumber(files_.SettingsPath, kMsgBox, "FontSize", 8));
-}
+std::string AgentSettings::MsgBoxBtnText() { return SettingsText(kMsgBox, "BtnText", kDefaultButtonList); }
+std::string AgentSettings::MsgBoxError() { return SettingsText(kMsgBox, "Error", "Error"); }
+std::string AgentSettings::MsgBoxConfirm() { return SettingsText(kMsgBox, "Confirm", "Confirm"); }
+std::string AgentSettings::MsgBoxAttention() { return SettingsText(kMsgBox, "Attention", "Attention"); }
+int AgentSettings::MsgBoxCharSet() { return static_cast<int>(SettingsNumber(kMsgBox, "CharSet", 0)); }
+std::string AgentSettings::MsgBoxFontName() { return SettingsText(kMsgBox, "FontName", "Tahoma"); }
+int AgentSettings::MsgBoxFontSize() { return static_cast<int>(SettingsNumber(kMsgBox, "FontSize", 8)); }
 
 std::string AgentSettings::AutoUpdateText(const std::string& key, const std::string& def) {
-    return ReadText(files_.SettingsPath, kAutoUpdate, key.c_str(), def);
+    return SettingsText(kAutoUpdate, key.c_str(), def);
 }
 
 // ---- update description -----------------------------------------------------------------------
 
-std::string AgentSettings::DownloadURL_UPDATE() {
-    return ReadText(files_.DescriptionPath, kNewSetup, "DownloadURL_UPDATE", "");
-}
-std::string AgentSettings::NameOfUpdateFile() {
-    return ReadText(files_.DescriptionPath, kNewSetup, "NameOfUpdateFile", "");
-}
-int64_t AgentSettings::SizeOfUpdateFile() {
-    return ReadNumber(files_.DescriptionPath, kNewSetup, "SizeOfUpdateFile", 0);
-}
+std::string AgentSettings::DownloadURL_UPDATE() { return DescriptionText(kNewSetup, "DownloadURL_UPDATE", ""); }
+std::string AgentSettings::NameOfUpdateFile() { return DescriptionText(kNewSetup, "NameOfUpdateFile", ""); }
+int64_t AgentSettings::SizeOfUpdateFile() { return DescriptionNumber(kNewSetup, "SizeOfUpdateFile", 0); }
 bool AgentSettings::RequestConfirmationBeforeDownload() {
     return ReadSwitch("RequestConfirmationBeforeDownload", kConfirmBeforeDownload);
 }
@@ -171,42 +160,28 @@ bool AgentSettings::RequestConfirmationBeforeInstallForce() {
     return ReadSwitch("RequestConfirmationBeforeInstallForce", kForceInstallNotice);
 }
 bool AgentSettings::BackgroundUpdate() { return ReadSwitch("BackgroundUpdate", kBackgroundUpdate); }
-std::string AgentSettings::ShutDownMethod() { return ReadText(files_.DescriptionPath, kNewSetup, "ShutDownMethod", ""); }
+std::string AgentSettings::ShutDownMethod() { return DescriptionText(kNewSetup, "ShutDownMethod", ""); }
 bool AgentSettings::RestartProcess() { return ReadSwitch("RestartProcess", kRestartProcess); }
 bool AgentSettings::InformFinish() { return ReadSwitch("InformFinish", kInformFinish); }
-std::string AgentSettings::RunningProcess() { return ReadText(files_.DescriptionPath, kNewSetup, "RunningProcess", ""); }
-std::string AgentSettings::DescriptionProgramName() {
-    return ReadText(files_.DescriptionPath, kNewSetup, "ProgramName", "");
-}
-int32_t AgentSettings::VersionNew() {
-    return static_cast<int32_t>(ReadNumber(files_.DescriptionPath, kNewSetup, "VersionNew", 0));
-}
-int32_t AgentSettings::DescriptionStamp() {
-    return static_cast<int32_t>(ReadNumber(files_.DescriptionPath, kNewSetup, "Stamp", 0));
-}
-std::string AgentSettings::ValidVersions() { return ReadText(files_.DescriptionPath, kNewSetup, "ValidVersions", ""); }
+std::string AgentSettings::RunningProcess() { return DescriptionText(kNewSetup, "RunningProcess", ""); }
+std::string AgentSettings::DescriptionProgramName() { return DescriptionText(kNewSetup, "ProgramName", ""); }
+int32_t AgentSettings::VersionNew() { return static_cast<int32_t>(DescriptionNumber(kNewSetup, "VersionNew", 0)); }
+int32_t AgentSettings::DescriptionStamp() { return static_cast<int32_t>(DescriptionNumber(kNewSetup, "Stamp", 0)); }
+std::string AgentSettings::ValidVersions() { return DescriptionText(kNewSetup, "ValidVersions", ""); }
 bool AgentSettings::RemoveStartUpShortcut() { return ReadSwitch("RemoveStartUpShortcut"); }
 bool AgentSettings::RemoveCheckForNewUpdateShortcut() { return ReadSwitch("RemoveCheckForNewUpdateShortcut"); }
 
-int64_t AgentSettings::AutoInform() { return ReadNumber(files_.DescriptionPath, kGeneral, "AutoInform", 0); }
+int64_t AgentSettings::AutoInform() { return DescriptionNumber(kGeneral, "AutoInform", 0); }
 
-std::string AgentSettings::DownloadURL_INFORM() {
-    return ReadText(files_.DescriptionPath, kAutoInform, "DownloadURL_INFORM", "");
-}
-std::string AgentSettings::NameOfInformFile() {
-    return ReadText(files_.DescriptionPath, kAutoInform, "NameOfInformFile", "");
-}
-int64_t AgentSettings::SizeOfInformFile() {
-    return ReadNumber(files_.DescriptionPath, kAutoInform, "SizeOfInformFile", 0);
-}
-int64_t AgentSettings::AutoInformW() { return ReadNumber(files_.DescriptionPath, kAutoInform, "AutoInformW", 360); }
-int64_t AgentSettings::AutoInformH() { return ReadNumber(files_.DescriptionPath, kAutoInform, "AutoInformH", 360); }
+std::string AgentSettings::DownloadURL_INFORM() { return DescriptionText(kAutoInform, "DownloadURL_INFORM", ""); }
+std::string AgentSettings::NameOfInformFile() { return DescriptionText(kAutoInform, "NameOfInformFile", ""); }
+int64_t AgentSettings::SizeOfInformFile() { return DescriptionNumber(kAutoInform, "SizeOfInformFile", 0); }
+int64_t AgentSettings::AutoInformW() { return DescriptionNumber(kAutoInform, "AutoInformW", 360); }
+int64_t AgentSettings::AutoInformH() { return DescriptionNumber(kAutoInform, "AutoInformH", 360); }
 
 // ---- rules --------------------------------------------------------------------------------------
 
-bool AgentSettings::UpdateApplies() {
-    return ::UpdateApplies(VersionOriginal(), VersionNew(), ValidVersions());
-}
+bool AgentSettings::UpdateApplies() { return ::UpdateApplies(VersionOriginal(), VersionNew(), ValidVersions()); }
 
 bool AgentSettings::MayOfferAgain(int64_t now, bool userRequested) {
     return ::MayOfferAgain(

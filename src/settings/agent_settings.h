@@ -121,6 +121,10 @@ public:
 private:
     std::string ReadText(const std::string& path, const char* section, const char* key, const std::string& def);
     int64_t ReadNumber(const std::string& path, const char* section, const char* key, int64_t def);
+    std::string SettingsText(const char* section, const char* key, const std::string& def);
+    int64_t SettingsNumber(const char* section, const char* key, int64_t def);
+    std::string DescriptionText(const char* section, const char* key, const std::string& def);
+    int64_t DescriptionNumber(const char* section, const char* key, int64_t def);
     bool ReadSwitch(const char* key);
     bool ReadSwitch(const char* key, TransientOverride override);
     bool WriteNumber(const char* key, int64_t value);

@@ -187,7 +187,8 @@ TEST_F(AgentSettingsTest, AnOverrideThatIsSetBeatsTheUpdateDescription) {
         const char* key;
         TransientOverride field;
     } switches[] = {
-        {&AgentSettings::RequestConfirmationBeforeDownload, "RequestConfirmationBeforeDownload", kConfirmBeforeDownload},
+        {&AgentSettings::RequestConfirmationBeforeDownload, "RequestConfirmationBeforeDownload",
+         kConfirmBeforeDownload},
         {&AgentSettings::RequestConfirmationBeforeInstall, "RequestConfirmationBeforeInstall", kConfirmBeforeInstall},
         {&AgentSettings::BackgroundUpdate, "BackgroundUpdate", kBackgroundUpdate},
         {&AgentSettings::InformFinish, "InformFinish", kInformFinish},
