@@ -166,7 +166,6 @@ void ReadPackage(size_t volumeCount) {
     }
     TGFileInfo info = TGFileInfo::Create(path);
     info.UpdateDescriptionName();
-    info.SettingsFileName();
     info.HideSetup();
     info.IdentityToken(true);
     info.AlwaysDownload();

@@ -77,11 +77,6 @@ std::string TGFileInfo::UpdateDescriptionName() const {
     return FileNameOf(SUB::Item(agentRecord_, kUpdateDescription, ""));
 }
 
-std::string TGFileInfo::SettingsFileName() const {
-    std::string name = UpdateDescriptionName();
-    return name.substr(0, name.find('.')) + ".original";
-}
-
 std::string TGFileInfo::AgentFileName() const {
     return SUB::Item(agentRecord_, kAgentFile, "");
 }

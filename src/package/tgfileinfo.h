@@ -30,7 +30,6 @@ public:
     // Update-agent record (header block 2).
     std::string UpdateLocation() const;
     std::string UpdateDescriptionName() const;  // file-name part of field 1
-    std::string SettingsFileName() const;       // that name without extensions, + ".original"
     std::string AgentFileName() const;
     std::string IdentityToken(bool descramble) const;
     bool HideSetup() const;

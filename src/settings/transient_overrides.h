@@ -20,8 +20,11 @@ constexpr uint8_t kOverrideNotSet = 255;
 
 class TransientOverrides {
 public:
-    uint8_t Get(int field) const { return values_[field]; }
-    void Set(int field, uint8_t value) { values_[field] = value; }
+    // A field outside 0..7 reads as not set and is never written.
+    uint8_t Get(int field) const { return InRange(field) ? values_[field] : kOverrideNotSet; }
+    void Set(int field, uint8_t value) {
+        if (InRange(field)) values_[field] = value;
+    }
     // "|v0|v1|...|v7|" in decimal.
     std::string Text() const;
     // Takes field i of the list for override i; a missing or non-numeric field keeps the
@@ -31,10 +34,13 @@ public:
     bool AskBeforeProbe() const { return values_[kAskBeforeProbe] == 1; }
     // A switch of the update description as overridden: the override when set, else the key.
     bool Switch(int field, bool keyValue) const {
-        return values_[field] == kOverrideNotSet ? keyValue : values_[field] == 1;
+        const uint8_t value = Get(field);
+        return value == kOverrideNotSet ? keyValue : value == 1;
     }
 
 private:
+    static bool InRange(int field) { return field >= 0 && field < kTransientOverrideCount; }
+
     uint8_t values_[kTransientOverrideCount] = {255, 255, 255, 255, 255, 255, 255, 255};
 };
 

@@ -1,27 +1,10 @@
 // Requests to a running agent: reads and writes of the settings file, overrides, state.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <tuple>
-
+#include "map_ini_store.h"
 #include "update/agent_messages.h"
 
 namespace {
-
-class MapIniStore : public IniStore {
-public:
-    std::string Read(const std::string& path, const std::string& section, const std::string& key,
-                     const std::string& def) override {
-        auto found = values.find({path, section, key});
-        return found == values.end() ? def : found->second;
-    }
-    bool Write(const std::string& path, const std::string& section, const std::string& key,
-               const std::string& value) override {
-        values[{path, section, key}] = value;
-        return true;
-    }
-    std::map<std::tuple<std::string, std::string, std::string>, std::string> values;
-};
 
 class AgentMessagesTest : public testing::Test {
 protected:
@@ -31,7 +14,7 @@ protected:
     std::string& Key(const std::string& key) { return store.values[{"C:\\a\\upd.original", "OriginalSetup", key}]; }
 
     MapIniStore store;
-    AgentSettings settings{store, {"C:\\a\\upd.original", "C:\\a\\upd.ini"}};
+    AgentSettings settings{store, AgentFilesFor("C:\\a", "upd.ini")};
     AgentState state;
     TransientOverrides overrides;
 };

@@ -99,7 +99,6 @@ TEST(ReadTrailer, ThirdHeaderBlockIsTheDownloadRecord) {
     // The agent record's fields.
     EXPECT_EQ(info.UpdateLocation(), "http://updates.example/app");
     EXPECT_EQ(info.UpdateDescriptionName(), "upd.v2.ini");
-    EXPECT_EQ(info.SettingsFileName(), "upd.original");
     EXPECT_EQ(info.AgentFileName(), "agent.exe");
     EXPECT_EQ(info.IdentityToken(false), "TOKEN");
     EXPECT_TRUE(info.HideSetup());

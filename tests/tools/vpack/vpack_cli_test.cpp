@@ -46,7 +46,7 @@ TEST_F(VpackTest, BuildSetsEveryRequestedFieldAndListShowsIt) {
     EXPECT_TRUE(info.DownloadPackage() && info.AskBeforeDownload() && info.WriteAgentCopy() && info.IsUpdateAgent());
     EXPECT_EQ(info.LanguageTable(), "\x02\x01" "English\x01s0=Sample\x01\x02\x01" "German\x01s0=Beispiel\x01\x02");
     EXPECT_EQ(info.UpdateLocation(), "http://u.example/app");
-    EXPECT_EQ(info.SettingsFileName(), "upd.original");
+    EXPECT_EQ(info.UpdateDescriptionName(), "upd.ini");
     EXPECT_EQ(info.AgentFileName(), "agent.exe");
     EXPECT_NE(info.IdentityToken(false), "AGENT 1");  // stored scrambled
     EXPECT_EQ(info.IdentityToken(true), "AGENT 1");
