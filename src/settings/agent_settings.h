@@ -114,7 +114,7 @@ public:
     // The question before a probe has no key: only its override asks for it.
     bool AskBeforeProbe() const { return overrides_.AskBeforeProbe(); }
 
-    // The version rules on both files (update_rules.h).
+    // The version rules on both files (version_rules.h).
     bool UpdateApplies();
     bool MayOfferAgain(int64_t now, bool userRequested);
 
