@@ -197,8 +197,10 @@ void ReplaceSystemValues(Expansion& text, const PlaceholderValues& values,
         {"<ProgramVersion>", "ProgramVersion"},
         {"<SelectedLanguage>", "SelectedLanguage"},
     };
-    for (const auto& [placeholder, name] : provided)
-        text.ReplacePlain(placeholder, [&] { return values.Provider ? values.Provider(name) : ""; });
+    // Entries, not structured bindings: a lambda may not capture a binding before C++20 compilers
+    // all allow it (clang 14, which builds the fuzzer, does not).
+    for (const auto& entry : provided)
+        text.ReplacePlain(entry.first, [&] { return values.Provider ? values.Provider(entry.second) : ""; });
 }
 
 // The folder of the first service file whose path the text names once "<ServiceDir>" stands
@@ -261,12 +263,10 @@ void ReplaceFolders(Expansion& text, const std::string& systemStage, const std::
         {"WinSys", [&] { return source.SystemFolder(); }},
         {"Origin", [&] { return source.OriginFolder(); }},
     };
-    for (const auto& [name, value] : drives)
-        text.ReplacePlain(std::string("<") + name + "Drive>",
-                          [&] { return FirstCharacters(value(), 3); });
-    for (const auto& [name, value] : drives)
-        text.ReplacePlain(std::string("<") + name + "Disk>",
-                          [&] { return FirstCharacters(value(), 2); });
+    for (const auto& drive : drives)
+        text.ReplacePlain(std::string("<") + drive.first + "Drive>", [&] { return FirstCharacters(drive.second(), 3); });
+    for (const auto& drive : drives)
+        text.ReplacePlain(std::string("<") + drive.first + "Disk>", [&] { return FirstCharacters(drive.second(), 2); });
 
     const std::string shellFolders =
         "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
