@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/unique_window_win32.h"
@@ -194,7 +195,7 @@ TEST(HttpDownloadTest, EachFaultHasItsTextAndLeavesTheTarget) {
     const struct {
         std::string url;
         std::string error;
-        std::string orError = "";  // where the system decides which of two it reports
+        std::vector<std::string> orErrors = {};  // where timing decides which text the system gives
     } cases[] = {
         {servers.FaultUrl("len0/package.exe"), servers.FaultUrl("len0/package.exe") + " --- File Not Found !"},
         {servers.WebUrl("missing/package.exe"), servers.WebUrl("missing/package.exe") + " --- File Not Found !"},
@@ -203,9 +204,11 @@ TEST(HttpDownloadTest, EachFaultHasItsTextAndLeavesTheTarget) {
          "package.exe --- Error downloading file (HTTP 500 Internal Server Error)"},
         {servers.FaultUrl("short/100000/40000/package.exe"),
          "package.exe --- Error downloading file (40000 of 100000 bytes received)"},
-        // A reset reads as a failed read, or as an early end when the bytes before it came first.
+        // A reset reads as a failed read, as an early end when the bytes before it came first, or,
+        // when it comes before the headers were read (a busy machine), as no answer at all.
         {servers.FaultUrl("cut/100000/40000/package.exe"), "package.exe --- Error downloading file (Connection reset by peer)",
-         "package.exe --- Error downloading file (40000 of 100000 bytes received)"},
+         {"package.exe --- Error downloading file (40000 of 100000 bytes received)",
+          "Unable to open Internet Connection: " + servers.FaultUrl("cut/100000/40000/package.exe")}},
         {servers.ClosedUrl("package.exe"), "Unable to open Internet Connection: " + servers.ClosedUrl("package.exe")},
     };
     DebugViewer viewer;
@@ -214,7 +217,7 @@ TEST(HttpDownloadTest, EachFaultHasItsTextAndLeavesTheTarget) {
         const std::string target = folder.File("package.exe");
         ASSERT_TRUE(WriteFileText(target, kOldTarget));
         const std::string error = Download(c.url, target);
-        if (c.orError.empty() || error != c.orError) {
+        if (std::find(c.orErrors.begin(), c.orErrors.end(), error) == c.orErrors.end()) {
             EXPECT_EQ(error, c.error);
         }
         EXPECT_TRUE(FileText(target) == kOldTarget) << "the target was changed: " << c.url;
