@@ -1,0 +1,107 @@
+#include "update/agent_fetch_win32.h"
+
+#include "foundation/debug_log_win32.h"
+#include "foundation/debug_output_win32.h"
+#include "foundation/file_io_win32.h"
+#include "foundation/file_presence_win32.h"
+#include "foundation/message_pump_win32.h"
+#include "foundation/path_utils.h"
+#include "package/tgfileinfo.h"
+#include "transfer/html_error_page.h"
+#include "transfer/http_client_win32.h"
+#include "ui/progress_window_win32.h"
+#include "ui/rich_message_box_win32.h"
+#include "update/update_rules.h"
+
+namespace {
+
+constexpr char kBadToken[] = "Bad Secret Token!";
+
+const char* LabelKey(int kind) {
+    switch (kind) {
+    case kFetchDescription: return "s31";
+    case kFetchSetup: return "s32";
+    default: return "s33";
+    }
+}
+
+// A local copy shown like a download: ten steps of the bar, 300 ms each.
+void ShowCopyProgress() {
+    DisplayProgress(0, 0, 10, 0, 1, "");
+    for (int step = 0; step < 10; ++step) {
+        DisplayProgress(1, 0, 0, 0, 0, "");
+        YieldX(0, 300);
+    }
+    DisplayProgress(0, 0, 0, 0, 1, "");
+}
+
+}  // namespace
+
+bool DownloadFileAU(AgentFetchContext& context, std::string location, const std::string& name, int kind,
+                    std::string& errorText) {
+    AgentSettings& settings = context.Settings;
+    AgentState& state = context.State;
+    const std::string fileName = FileNameOf(name);
+    errorText.clear();
+    if (state.TestMode) location = state.TestLocation;
+    std::string source = location + "\\" + fileName;
+    TraceLine(" DownloadFileAU: " + source);
+    LogLine(std::string("TestMode=") + (state.TestMode ? "TRUE" : "FALSE"));
+    LogLine("Download START: " + source);
+
+    const bool requested = state.CycleMode == 1;
+    const bool show = kind == kFetchSetup && settings.RequestConfirmationBeforeDownload() && !requested;
+    if (show) ShowWindow(context.MainWindow, SW_SHOW);
+    SetStatusText(settings.AutoUpdateText(LabelKey(kind)), settings.MsgBoxFontName(), settings.MsgBoxCharSet(),
+                  settings.MsgBoxFontSize());
+
+    std::string data;
+    // Only a file this fetch wrote is ever checked and used: nothing left from before counts.
+    std::string localPath;
+    const std::string agentCopy = settings.AgentFolder() + fileName;
+    if (kind != kFetchDescription) DeleteFileA(agentCopy.c_str());
+    if (FileExists(source)) {
+        ReadFilePart(source, 0, data, 0);
+        if (kind != kFetchDescription && !data.empty() && WriteStringToFile(agentCopy, data, 0, false, {}))
+            localPath = agentCopy;
+        if (show) ShowCopyProgress();
+    } else if (!state.TestMode && HTTP_IsConnected()) {
+        YieldX(0, 500);
+        source = location + "/" + fileName;
+        HTTP_SetAbort(false);
+        if (kind != kFetchDescription) localPath = agentCopy;
+        HTTP_DownloadFile(requested ? context.MainWindow : nullptr, source, localPath, data, &LauncherProgBar(),
+                          errorText);
+        if (!errorText.empty()) localPath.clear();
+        YieldX(0, 500);
+    }
+    if (show) ShowWindow(context.MainWindow, SW_HIDE);
+    LogLine("Download END:   " + source);
+
+    bool result = false;
+    if (kind == kFetchDescription) {
+        if (errorText.empty() && !data.empty()) ExplainHtmlErrorPage("", data, source, "", false, errorText);
+        result = errorText.empty() && !data.empty();
+        // An error page or nothing at all must not take the place of the last description.
+        if (result) WriteStringToFile(settings.DescriptionPath(), data, 0, false, {});
+        return result;
+    }
+    const std::string boxButtons = settings.MsgBoxBtnText();
+    const int charset = settings.MsgBoxCharSet();
+    if (errorText.empty()) {
+        result = FetchedIdentityMatches(context.OwnPackage, localPath, kind);
+        if (!result) {
+            std::string message;
+            ExplainHtmlErrorPage(localPath, "", source, kBadToken, false, message);
+            if (!localPath.empty()) DeleteFileA(localPath.c_str());
+            LogLine("ERROR: " + message);
+            ErrorBox(0, message, settings.MsgBoxError(), boxButtons, charset);
+        }
+    } else if (source.size() > 2 && settings.RequestConfirmationBeforeDownload()) {
+        const std::string message = FetchFailureMessage(source, HTTP_IsAborted(), settings.AutoUpdateText("s3"),
+                                                        settings.AutoUpdateText("s4"), settings.AutoUpdateText("s5"));
+        LogLine("ATTENTION: " + message);
+        AttentionBox(0, message, settings.MsgBoxAttention(), boxButtons, charset, 0);
+    }
+    return result;
+}

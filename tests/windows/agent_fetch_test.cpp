@@ -1,0 +1,122 @@
+// The agent's fetch of one file against the loopback nginx, the fault server and local folders:
+// what is stored, what is refused and deleted, and the boxes the user sees.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "http_servers.h"
+#include "message_box_reader.h"
+#include "package/identity_token.h"
+#include "package/package_writer.h"
+#include "package/tgfileinfo.h"
+#include "settings/ini_store_win32.h"
+#include "support/file_text.h"
+#include "test_support.h"
+#include "update/agent_fetch_win32.h"
+
+namespace {
+
+constexpr char kOldDescription[] = "[NewSetup]\r\nVersionNew=1\r\n";
+
+class AgentFetchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        servers = TestServers();
+        ASSERT_NE(servers.Web, 0);
+        own = TGFileInfo::Create(WriteSetup(folder.File("own.exe"), "PRODUCT-1"));
+        ASSERT_TRUE(WriteFileText(settings.DescriptionPath(), kOldDescription));
+        name = "agentfetch_" + std::to_string(GetCurrentProcessId()) + ".exe";
+    }
+    void TearDown() override { DeleteFileA((servers.WebRoot + name).c_str()); }
+    static std::string WriteSetup(const std::string& path, const std::string& token) {
+        PackageLayout layout;
+        layout.AgentRecord = "|http://example.com/up|product.info|agent.exe|" + ScrambleToken(token) + "||";
+        layout.Files = {{"readme.txt", "", "text", 0, false, ""}};
+        EXPECT_EQ(WritePackage(layout, path), "");
+        return path;
+    }
+    void ConfirmDownloads() {
+        ASSERT_TRUE(WriteFileText(settings.DescriptionPath(), "[NewSetup]\r\nRequestConfirmationBeforeDownload=1\r\n"));
+    }
+    // The fetch while the test plays the user; the boxes' texts in order.
+    bool Fetch(const std::string& location, const std::string& file, int kind, std::vector<std::string>& boxes) {
+        AgentFetchContext context{state, settings, own, nullptr};
+        bool result = false;
+        PlayBoxes([&] { result = DownloadFileAU(context, location, file, kind, error); },
+                  [&](int, const BoxView& box) {
+                      boxes.push_back(box.Caption + ": " + box.Plain);
+                      Press(box, "&OK");
+                  });
+        return result;
+    }
+    std::string WebBase() const { return servers.WebUrl("").substr(0, servers.WebUrl("").size() - 1); }
+
+    HttpServers servers;
+    TestFolder folder;
+    WinIniStore store;
+    AgentSettings settings{store, AgentFilesFor(folder.Path() + "\\", "product.info")};
+    TGFileInfo own;
+    AgentState state;
+    std::string name, error;
+};
+
+TEST_F(AgentFetchTest, TheDescriptionIsStoredOnlyWhenItIsOne) {
+    std::vector<std::string> boxes;
+    ASSERT_TRUE(WriteFileText(servers.WebRoot + name, "[NewSetup]\r\nVersionNew=2\r\n"));
+    EXPECT_TRUE(Fetch(WebBase(), name, kFetchDescription, boxes));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(FileText(settings.DescriptionPath()), "[NewSetup]\r\nVersionNew=2\r\n");
+
+    // An error page sent with status 200: explained, and the stored description stays.
+    ASSERT_TRUE(WriteFileText(settings.DescriptionPath(), kOldDescription));
+    EXPECT_FALSE(Fetch(servers.FaultUrl("html200"), name, kFetchDescription, boxes));
+    EXPECT_EQ(error.substr(0, 30), "<B>404 File Not Found...</B><P");
+    EXPECT_EQ(FileText(settings.DescriptionPath()), kOldDescription);
+    EXPECT_TRUE(boxes.empty()) << "the probe reports a failed description, not the fetch";
+}
+
+TEST_F(AgentFetchTest, ASetupIsKeptOnlyWithThisProductsToken) {
+    const std::string copy = settings.AgentFolder() + name;
+    const struct {
+        const char* token;
+        bool accepted;
+    } cases[] = {{"PRODUCT-1", true}, {"PRODUCT-2", false}};
+    for (const auto& c : cases) {
+        std::vector<std::string> boxes;
+        WriteSetup(servers.WebRoot + name, c.token);
+        EXPECT_EQ(Fetch(WebBase(), name, kFetchSetup, boxes), c.accepted) << c.token;
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(FileExists(copy), c.accepted) << "another product's setup is deleted";
+        EXPECT_EQ(boxes, c.accepted ? std::vector<std::string>{} : std::vector<std::string>{"Error: ERROR\r\n\r\nBad Secret Token!\r\n"});
+    }
+}
+
+TEST_F(AgentFetchTest, FromALocalFolderAndInTestModeOnlyFromTheTestFolder) {
+    TestFolder publication;
+    WriteSetup(publication.File(name), "PRODUCT-1");
+    std::vector<std::string> boxes;
+    EXPECT_TRUE(Fetch(publication.Path(), name, kFetchSetup, boxes));
+    EXPECT_TRUE(FileText(settings.AgentFolder() + name) == FileText(publication.File(name)));
+
+    // Test mode takes the test folder in place of the location.
+    state.TestMode = true;
+    state.TestLocation = publication.Path();
+    EXPECT_TRUE(Fetch("http://127.0.0.1:1/nowhere", name, kFetchSetup, boxes));
+    // A test location that is no folder fetches nothing, so no identity can be shown.
+    state.TestLocation = WebBase();
+    WriteSetup(servers.WebRoot + name, "PRODUCT-1");
+    EXPECT_FALSE(Fetch(WebBase(), name, kFetchSetup, boxes));
+    EXPECT_FALSE(FileExists(settings.AgentFolder() + name)) << "nothing from before is used";
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error: ERROR\r\n\r\nBad Secret Token!\r\n"});
+}
+
+TEST_F(AgentFetchTest, AFailedDownloadIsReportedWhenDownloadsAreConfirmed) {
+    ConfirmDownloads();
+    std::vector<std::string> boxes;
+    EXPECT_FALSE(Fetch(WebBase(), name, kFetchSetup, boxes));
+    const std::string url = WebBase() + "/" + name;
+    EXPECT_EQ(error, url + " --- File Not Found !");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Attention: ATTENTION\r\n\r\n" + url + "\r\n\r\nUnable to Download File!\r\n"});
+}
+
+}  // namespace
