@@ -13,6 +13,7 @@
 #include "support/file_text.h"
 #include "test_support.h"
 #include "update/agent_fetch_win32.h"
+#include "update/update_checks_win32.h"
 
 namespace {
 
@@ -117,6 +118,58 @@ TEST_F(AgentFetchTest, AFailedDownloadIsReportedWhenDownloadsAreConfirmed) {
     const std::string url = WebBase() + "/" + name;
     EXPECT_EQ(error, url + " --- File Not Found !");
     EXPECT_EQ(boxes, std::vector<std::string>{"Attention: ATTENTION\r\n\r\n" + url + "\r\n\r\nUnable to Download File!\r\n"});
+}
+
+TEST_F(AgentFetchTest, TheOfferedFileHasTheAnnouncedSizeWhereItLies) {
+    TestFolder publication;
+    ASSERT_TRUE(WriteFileText(publication.File(name), std::string(1000, 'x')));
+    ASSERT_TRUE(WriteFileText(servers.WebRoot + name, std::string(5000, 'x')));
+    const struct {
+        std::string location;
+        const char* sizeKey;
+        int64_t announced;
+        bool informs;
+        bool fits;
+    } cases[] = {
+        {publication.Path(), "SizeOfUpdateFile", 1099, false, true},
+        {publication.Path(), "SizeOfUpdateFile", 1100, false, false},
+        {publication.Path(), "SizeOfUpdateFile", 901, false, true},
+        {WebBase(), "SizeOfUpdateFile", 5000, false, true},   // asked over HTTP
+        {WebBase(), "SizeOfUpdateFile", 4900, false, false},
+        // An information publication checks the information file's size.
+        {publication.Path(), "SizeOfInformFile", 1000, true, true},
+        // Not found anywhere reads as -1.
+        {servers.ClosedUrl("up"), "SizeOfUpdateFile", 98, false, true},
+        {servers.ClosedUrl("up"), "SizeOfUpdateFile", 99, false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string file = c.informs ? "x.exe" : name;
+        const std::string informationFile = c.informs ? name : "x.txt";
+        ASSERT_TRUE(WriteFileText(settings.DescriptionPath(), std::string("[NewSetup]\r\n") + c.sizeKey + "=" +
+                                                                  std::to_string(c.announced) + "\r\n[General]\r\nAutoInform=" +
+                                                                  (c.informs ? "1" : "0") + "\r\n[AutoInform]\r\n" +
+                                                                  c.sizeKey + "=" + std::to_string(c.announced) + "\r\n"));
+        AgentFetchContext context{state, settings, own, nullptr};
+        EXPECT_EQ(UpdateSizeCheck(context, c.location, file, informationFile), c.fits) << c.location << " " << c.announced;
+    }
+}
+
+TEST_F(AgentFetchTest, OrderedChecksOnTheRealFiles) {
+    TestFolder publication;
+    ASSERT_TRUE(WriteFileText(publication.File(name), std::string(1000, 'x')));
+    ASSERT_TRUE(WriteFileText(settings.SettingsPath(), "[OriginalSetup]\r\nVersionOriginal=1\r\nStamp=5\r\n"));
+    for (int64_t announced : {1000, 2000}) {
+        ASSERT_TRUE(WriteFileText(settings.DescriptionPath(),
+                                  "[NewSetup]\r\nVersionNew=2\r\nStamp=6\r\nDownloadURL_UPDATE=" + publication.Path() +
+                                      "\r\nNameOfUpdateFile=" + name + "\r\nSizeOfUpdateFile=" + std::to_string(announced) +
+                                      "\r\n"));
+        AgentFetchContext context{state, settings, own, nullptr};
+        int checked = -1;
+        std::string reason;
+        EXPECT_EQ(GetOkToPerformAU(context, true, 1000, checked, reason), announced == 1000);
+        EXPECT_EQ(checked, announced == 1000 ? 6 : 5);
+        EXPECT_EQ(reason, announced == 1000 ? "OK" : "Download file size error");
+    }
 }
 
 }  // namespace
