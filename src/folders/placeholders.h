@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "folders/special_folders.h"
+#include "folders/shell_folders.h"
 
 // What an installation tells the expansion. The launcher sets only the three folders.
 struct PlaceholderValues {

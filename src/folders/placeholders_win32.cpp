@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "folders/run_time_folders_win32.h"
-#include "folders/special_folders_win32.h"
+#include "folders/shell_folders_win32.h"
 #include "foundation/command_line_win32.h"
 #include "foundation/date_time_win32.h"
 #include "foundation/file_presence_win32.h"

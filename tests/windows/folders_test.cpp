@@ -10,7 +10,7 @@
 
 #include "folders/placeholders_win32.h"
 #include "folders/run_time_folders_win32.h"
-#include "folders/special_folders_win32.h"
+#include "folders/shell_folders_win32.h"
 #include "foundation/file_presence_win32.h"
 #include "foundation/module_path_win32.h"
 #include "foundation/path_utils.h"

@@ -1,4 +1,4 @@
-#include "folders/special_folders.h"
+#include "folders/shell_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,11 @@ public:
     }
     std::string WindowsFolder() override { return "C:\\Windows\\"; }
     std::string SystemFolder() override { return systemFolder; }
-    std::string RegisteredOwner() override { return owner; }
+    std::string RegisteredOwner() override {
+        ++ownerReads;
+        return owner;
+    }
+    int ownerReads = 0;
 
 private:
     static std::string Lookup(const std::map<int, std::string>& table, int id) {
@@ -188,3 +192,14 @@ TEST(SpecialFoldersTest, System16Folder) {
 }
 
 }  // namespace
+
+TEST(ShellFolders, AFolderTheShellGivesCostsNoFallbackLookups) {
+    TableShell shell;
+    for (SpecialFolder folder : {SpecialFolder::MyDocuments, SpecialFolder::UserAppData, SpecialFolder::UserDesktop,
+                                 SpecialFolder::UserStartMenu, SpecialFolder::User})
+        EXPECT_FALSE(FindSpecialFolder(folder, shell, false).empty());
+    EXPECT_EQ(shell.ownerReads, 0) << "the profile folder is a fallback only";
+    shell.shellFolders.erase(kShellPersonal);
+    EXPECT_EQ(FindSpecialFolder(SpecialFolder::MyDocuments, shell, false), "C:\\Windows\\My Documents");
+    EXPECT_EQ(shell.ownerReads, 1);
+}

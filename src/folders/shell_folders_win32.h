@@ -1,9 +1,9 @@
 // The special folders of this machine: the shell's answers, looked up by name at each call,
-// with the fallbacks of folders/special_folders.h.
+// with the fallbacks of folders/shell_folders.h.
 #pragma once
 #include <string>
 
-#include "folders/special_folders.h"
+#include "folders/shell_folders.h"
 
 class SystemShellFolders : public ShellFolders {
 public:

@@ -1,4 +1,4 @@
-#include "folders/special_folders_win32.h"
+#include "folders/shell_folders_win32.h"
 
 #include <windows.h>
 
