@@ -11,6 +11,9 @@ ctest --test-dir "$root/build/native" --output-on-failure -j2
 echo "== Windows tests under Wine"
 source "$root/scripts/wine-env.sh"
 wine_up 1
+# ctest starts the download tests' web servers and stops them after the last test; a run that
+# is cut short stops them here.
+trap '"$root/tests/http/servers.sh" stop "$root/build/win32/http-servers"; wine_down' EXIT
 ctest --test-dir "$root/build/win32" --output-on-failure
 
 echo "== package fuzzer"

@@ -59,3 +59,11 @@ int64_t ChunkPosition(int64_t bytesReceived, uint32_t chunk) {
 int64_t ChunkTotal(uint32_t expectedSize, uint32_t chunk) {
     return (static_cast<int64_t>(expectedSize) + chunk - 1) / chunk + 1;
 }
+
+int64_t ContentRangeTotal(const std::string& contentRange) {
+    const size_t slash = contentRange.rfind('/');
+    if (slash == std::string::npos) return -1;
+    const std::string total = Trim(contentRange.substr(slash + 1));
+    if (total.empty() || total.size() > 18 || total.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return ParseInt64(total, -1);
+}

@@ -32,3 +32,7 @@ uint32_t TransferChunk(uint32_t expectedSize);
 // The progress bar's position after bytesReceived (1 at the start) and its end.
 int64_t ChunkPosition(int64_t bytesReceived, uint32_t chunk);
 int64_t ChunkTotal(uint32_t expectedSize, uint32_t chunk);
+
+// The whole file's size in a Content-Range header ("bytes 0-0/123456"); -1 when it names none
+// ("bytes 0-0/*", no "/", or no number).
+int64_t ContentRangeTotal(const std::string& contentRange);

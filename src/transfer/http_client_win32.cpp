@@ -34,14 +34,19 @@ UniqueInternetHandle OpenInternet(const char* agent) {
     return UniqueInternetHandle(InetOpenA(agent, INTERNET_OPEN_TYPE_PRECONFIG, "", nullptr, 0));
 }
 
-// Asks for the URL once without the reload flag and lets the answer go. Only its first byte is
-// asked for: closing a request whose body is still coming lets the library read the rest to
-// keep the connection, which on a fast line fetched a large file twice.
-void HTTP_TouchUrl(const std::string& url) {
+// A request for the URL (without the reload flag) that wants only its answer: the first byte is
+// asked for, since closing a request whose body is still coming lets the library read the rest
+// to keep the connection, which on a fast line fetched a large file once more.
+UniqueInternetHandle OpenForHeaders(HINTERNET internet, const std::string& url) {
     static const char kFirstByteOnly[] = "Range: bytes=0-0\r\n";
+    return UniqueInternetHandle(
+        InetOpenUrlA(internet, url.c_str(), kFirstByteOnly, sizeof kFirstByteOnly - 1, 0, 0));
+}
+
+// Asks for the URL once and lets the answer go.
+void HTTP_TouchUrl(const std::string& url) {
     const UniqueInternetHandle internet = OpenInternet(kTouchAgent);
-    if (!internet.Valid()) return;
-    UniqueInternetHandle(InetOpenUrlA(internet.Get(), url.c_str(), kFirstByteOnly, sizeof kFirstByteOnly - 1, 0, 0));
+    if (internet.Valid()) OpenForHeaders(internet.Get(), url);
 }
 
 void HTTP_SetTimeouts(HINTERNET internet, DWORD milliseconds) {
@@ -62,6 +67,12 @@ DWORD HTTP_QueryContentLength(HINTERNET request) {
     return QueryNumber(request, HTTP_QUERY_CONTENT_LENGTH);
 }
 
+std::string QueryText(HINTERNET request, DWORD header) {
+    char text[256] = {};
+    DWORD length = sizeof text - 1;
+    return InetHttpQueryInfoA(request, header, text, &length, nullptr) ? std::string(text, length) : std::string();
+}
+
 uint32_t HTTP_QueryLastModified(HINTERNET request) {
     SYSTEMTIME stamp{};
     DWORD length = sizeof stamp;
@@ -71,10 +82,7 @@ uint32_t HTTP_QueryLastModified(HINTERNET request) {
 
 // The status line's code and reason ("404 Not Found"); the code is 0 when the server gave none.
 DWORD QueryStatus(HINTERNET request, std::string& statusText) {
-    char reason[256] = {};
-    DWORD length = sizeof reason - 1;
-    statusText.clear();
-    if (InetHttpQueryInfoA(request, HTTP_QUERY_STATUS_TEXT, reason, &length, nullptr)) statusText.assign(reason, length);
+    statusText = QueryText(request, HTTP_QUERY_STATUS_TEXT);
     const DWORD status = QueryNumber(request, HTTP_QUERY_STATUS_CODE);
     return status == kUnknownSize ? 0 : status;
 }
@@ -312,13 +320,17 @@ int32_t HTTP_GetFileSize(const std::string& url) {
     HTTP_TouchUrl(url);
     const UniqueInternetHandle internet = OpenInternet(kTouchAgent);
     if (!internet.Valid()) return -1;
-    const UniqueInternetHandle request(InetOpenUrlA(internet.Get(), url.c_str(), nullptr, 0, 0, 0));
+    const UniqueInternetHandle request = OpenForHeaders(internet.Get(), url);
     if (!request.Valid()) return -1;
     std::string statusText;
-    // The length of an error page is not the file's.
-    const int32_t size = QueryStatus(request.Get(), statusText) >= kFirstErrorStatus
-                             ? -1
-                             : static_cast<int32_t>(HTTP_QueryContentLength(request.Get()));
+    const DWORD status = QueryStatus(request.Get(), statusText);
+    // The length of an error page is not the file's; a first byte given alone names the whole
+    // file's size in its range; a server that ignores ranges gives the whole length.
+    int32_t size = -1;
+    if (status == HTTP_STATUS_PARTIAL_CONTENT)
+        size = static_cast<int32_t>(ContentRangeTotal(QueryText(request.Get(), HTTP_QUERY_CONTENT_RANGE)));
+    else if (status < kFirstErrorStatus)
+        size = static_cast<int32_t>(HTTP_QueryContentLength(request.Get()));
     DebugWrite("HTTP_GetFileSize=" + IntText(size) + "  " + url);
     return size;
 }

@@ -4,7 +4,9 @@
 #                                256 KB/s, like a distant server) and the fault server, each on
 #                                a free port; writes STATE_DIR/servers.txt (web=, fault=, closed=)
 #   servers.sh stop STATE_DIR    stops both
-# A port where nothing listens ("closed") is one that was free a moment ago.
+# A port where nothing listens ("closed") is one that was free a moment ago. Both servers end by
+# themselves after a while even when nothing stops them (an interrupted run).
+lifetime_seconds=7200
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 command="${1:?start or stop}"
@@ -29,7 +31,7 @@ stop() {
 start_nginx() {
   local port="$1"
   cat > "$state/nginx.conf" <<CONF
-daemon on;
+daemon off;
 master_process off;
 pid $state/nginx.pid;
 error_log $state/nginx-error.log;
@@ -54,12 +56,25 @@ http {
   }
 }
 CONF
-  nginx -c "$state/nginx.conf" -p "$state" -e "$state/nginx-error.log" 2>>"$state/nginx-error.log"
+  rm -f "$state/nginx.pid"
+  setsid timeout "$lifetime_seconds" nginx -c "$state/nginx.conf" -p "$state" -e "$state/nginx-error.log" \
+    </dev/null >>"$state/nginx-error.log" 2>&1 &
+  local runner=$!
+  # nginx writes its pid file once it listens; it ends at once when it cannot.
+  for _ in $(seq 100); do
+    [ -s "$state/nginx.pid" ] && return 0
+    kill -0 "$runner" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  kill "$runner" 2>/dev/null || true
+  return 1
 }
 
 case "$command" in
   start)
     stop
+    # Each run starts from nothing: no files or log lines of an earlier one.
+    rm -rf "$state/www" "$state/nginx-access.log" "$state/nginx-error.log"
     mkdir -p "$state/www" "$state/tmp"
     web=""
     for _ in 1 2 3 4 5; do
@@ -68,7 +83,8 @@ case "$command" in
     done
     [ -n "$web" ] || { echo "nginx did not start: see $state/nginx-error.log" >&2; exit 1; }
     rm -f "$state/fault.port"
-    setsid python3 "$here/fault_server.py" --port-file "$state/fault.port" </dev/null >"$state/fault.log" 2>&1 &
+    setsid python3 "$here/fault_server.py" --port-file "$state/fault.port" --lifetime-seconds "$lifetime_seconds" \
+      </dev/null >"$state/fault.log" 2>&1 &
     echo $! > "$state/fault.pid"
     for _ in $(seq 100); do [ -s "$state/fault.port" ] && break; sleep 0.1; done
     [ -s "$state/fault.port" ] || { echo "the fault server did not start: see $state/fault.log" >&2; stop; exit 1; }

@@ -128,3 +128,20 @@ TEST(DownloadRules, OnlyNumberedLeftoversOfTheTargetAreDeleted) {
     };
     for (const auto& c : cases) EXPECT_EQ(IsPartialDownloadName("Package.exe", c.name), c.leftover) << c.name;
 }
+
+TEST(DownloadRules, TheWholeSizeFromAContentRange) {
+    const struct {
+        const char* header;
+        int64_t total;
+    } cases[] = {
+        {"bytes 0-0/123456", 123456},
+        {"bytes 0-0/ 7 ", 7},
+        {"bytes 0-0/*", -1},  // the server does not know it
+        {"bytes 0-0", -1},
+        {"bytes 0-0/12a", -1},
+        {"bytes 0-0/-5", -1},
+        {"bytes 0-0/99999999999999999999999", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ContentRangeTotal(c.header), c.total) << c.header;
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <vector>
 
 #include "foundation/unique_window_win32.h"
@@ -275,6 +276,17 @@ TEST(HttpDownloadTest, SizeQueryAndConnectionTest) {
     ASSERT_NE(servers.Web, 0);
     ASSERT_TRUE(WriteFileText(servers.WebRoot + "sized.bin", FaultPattern(123456)));
     EXPECT_EQ(HTTP_GetFileSize(servers.WebUrl("sized.bin")), 123456);
+    // Asked for its first byte, the server sends nothing more of the file.
+    std::istringstream log(FileText(servers.Folder + "\\nginx-access.log"));
+    int sizeRequests = 0;
+    for (std::string line; std::getline(log, line);) {
+        if (line.find("GET /sized.bin ") == std::string::npos) continue;
+        ++sizeRequests;
+        EXPECT_NE(line.find("\" 206 1 "), std::string::npos) << line;
+    }
+    EXPECT_EQ(sizeRequests, 2) << "the touch and the query";
+    // A server that ignores the range answers with the whole length.
+    EXPECT_EQ(HTTP_GetFileSize(servers.FaultUrl("short/2000/0/x.bin")), 2000);
     EXPECT_EQ(HTTP_GetFileSize(servers.WebUrl("missing.bin")), -1);
     EXPECT_EQ(HTTP_GetFileSize(servers.FaultUrl("chunked/10/x.bin")), -1);
     EXPECT_EQ(HTTP_GetFileSize(servers.ClosedUrl("x.bin")), -1);
