@@ -6,6 +6,7 @@
 #include "foundation/file_presence_win32.h"
 #include "foundation/message_pump_win32.h"
 #include "foundation/path_utils.h"
+#include "package/record_names.h"
 #include "package/tgfileinfo.h"
 #include "transfer/html_error_page.h"
 #include "transfer/http_client_win32.h"
@@ -43,6 +44,14 @@ bool DownloadFileAU(AgentFetchContext& context, std::string location, const std:
     AgentState& state = context.State;
     const std::string fileName = FileNameOf(name);
     errorText.clear();
+    // The name comes from a fetched description: it may only name a file in the agent folder,
+    // never a device ("NUL", "COM1") or the folder itself.
+    const std::string nameProblem = CheckRecordName(fileName);
+    if (!nameProblem.empty()) {
+        errorText = "Invalid file name: " + nameProblem;
+        LogLine("ERROR: " + errorText);
+        return false;
+    }
     if (state.TestMode) location = state.TestLocation;
     std::string source = location + "\\" + fileName;
     TraceLine(" DownloadFileAU: " + source);

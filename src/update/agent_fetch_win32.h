@@ -21,7 +21,8 @@ struct AgentFetchContext {
 };
 
 // Fetches location + name (its file-name part) of the kind; true when fetched and accepted.
-// errorText receives the transfer's error (empty when nothing could be tried). A setup or
+// errorText receives the transfer's error (empty when nothing could be tried), or says that the
+// name is no plain file name (a device, "..", empty), which is refused before anything is done. A setup or
 // information file of another product is deleted and reported in a box; a description that is
 // an error page or empty is not stored.
 bool DownloadFileAU(AgentFetchContext& context, std::string location, const std::string& name, int kind,

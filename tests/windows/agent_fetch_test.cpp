@@ -120,6 +120,25 @@ TEST_F(AgentFetchTest, AFailedDownloadIsReportedWhenDownloadsAreConfirmed) {
     EXPECT_EQ(boxes, std::vector<std::string>{"Attention: ATTENTION\r\n\r\n" + url + "\r\n\r\nUnable to Download File!\r\n"});
 }
 
+TEST_F(AgentFetchTest, ANameThatIsNoPlainFileIsRefusedBeforeAnythingIsDone) {
+    ConfirmDownloads();
+    const struct {
+        const char* name;
+        const char* error;
+    } cases[] = {
+        {"NUL", "Invalid file name: \"NUL\" is the name of a device"},
+        {"http://example.com/up/com1.exe", "Invalid file name: \"com1.exe\" is the name of a device"},
+        {"..", "Invalid file name: \"..\" is not a file name"},
+        {"http://example.com/up/", "Invalid file name: a file name is empty"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> boxes;
+        EXPECT_FALSE(Fetch(WebBase(), c.name, kFetchSetup, boxes)) << c.name;
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(boxes.empty()) << c.name;
+    }
+}
+
 TEST_F(AgentFetchTest, TheOfferedFileHasTheAnnouncedSizeWhereItLies) {
     TestFolder publication;
     ASSERT_TRUE(WriteFileText(publication.File(name), std::string(1000, 'x')));

@@ -162,6 +162,27 @@ TEST_F(WebLauncherTest, WrongPackagesAreExplainedDeletedAndNotRun) {
     }
 }
 
+TEST_F(WebLauncherTest, APackageNameThatIsNoPlainFileIsRefused) {
+    const std::string ownName = packageName;
+    const struct {
+        const char* name;
+        const char* problem;
+    } cases[] = {
+        {"..\\outside.exe", "\"..\\outside.exe\" is not a plain file name"},
+        {"NUL", "\"NUL\" is the name of a device"},
+    };
+    for (const auto& c : cases) {
+        packageName = c.name;
+        BoxView error;
+        const ProcessResult run = RunAnsweringBox(WriteWebLauncher(WebBase()), "", "&OK", error);
+        ASSERT_NE(error.Box, nullptr) << c.name;
+        EXPECT_EQ(error.Plain, std::string("ERROR\r\n\r\nInvalid package file name: ") + c.problem + "\r\n");
+        EXPECT_EQ(run.ExitCode, 0u);
+    }
+    packageName = ownName;
+    EXPECT_EQ(FileText(servers.Folder + "\\nginx-access.log").find("outside"), std::string::npos) << "nothing asked for";
+}
+
 TEST_F(WebLauncherTest, HiddenItAsksNothingAndRuns) {
     WritePackage(servers.WebRoot + packageName, kToken);
     const ProcessResult run = RunAndCapture(WriteWebLauncher(WebBase(), 1), "/hide", 120000);
