@@ -14,6 +14,7 @@
 #include "foundation/text_utils.h"
 #include "launcher/launcher_state_win32.h"
 #include "launcher/main_window_win32.h"
+#include "package/extract_package.h"
 #include "package/work_folder_win32.h"
 #include "settings/transient_overrides.h"
 #include "update/agent_messages.h"
@@ -145,7 +146,7 @@ void RelaunchFromTemp() {
     // Volume 1 is the file named like the launcher with ".001" or, when there is none, the
     // launcher itself (the builder's volume 1 is its output). Both are read from the disk, where
     // the later volumes lie beside them.
-    std::string firstVolume = launcher.OwnPath + ".001";
+    std::string firstVolume = RelaunchFirstVolume(launcher.OwnPath);
     if (!FileExists(firstVolume)) firstVolume = launcher.OwnPath;
     std::string args = CommandLineParams() + " /SpanCdLvl=2 /SpanDiskFName1=" + Quoted(firstVolume) +
                        " /OriginExe=" + Quoted(launcher.OwnPath);

@@ -107,8 +107,9 @@ ExtractResult ExtractPackageOrDamage(const ExtractRequest& request, ExtractHost&
 // Volume n of a package whose first volume is at `firstVolume`: the base name (without a final
 // ".001") + "." + n as three digits.
 std::string VolumePath(const std::string& firstVolume, int volume);
-// The first volume beside a launcher that relaunches from the work folder (CopyToTempFirst):
-// its copy is told to read the package from the launcher's path + ".001".
+// The first volume that the builder writes beside a launcher that relaunches from the work
+// folder (CopyToTempFirst): the launcher's path + ".001". (Without that file the copy reads the
+// launcher itself, the first volume of a set cut by size.)
 std::string RelaunchFirstVolume(const std::string& launcherPath);
 // Whether a path names a first volume by its ending (".001"), which VolumePath drops.
 bool IsFirstVolumeName(const std::string& path);
