@@ -141,12 +141,6 @@ void DeletePartialDownloads(const std::string& target) {
     for (const std::string& leftover : leftovers) DeleteFileA(leftover.c_str());
 }
 
-std::string ReadFailureText(const std::string& displayName, const std::string& detail) {
-    std::string text = displayName + " --- Error downloading file";
-    if (!detail.empty()) text += " (" + detail + ")";
-    return text;
-}
-
 // The detail of a failed read: the system's text, else the server's last response.
 std::string ReadFailureDetail() {
     std::string detail = LastSystemErrorText();
@@ -162,6 +156,10 @@ public:
     // False (with the system's text) when a byte could not be written.
     bool Append(const char* bytes, DWORD count, std::string& failure) {
         if (path_.empty()) {
+            if (static_cast<int64_t>(memory_.size()) + count > kMaxMemoryDownload) {
+                failure = MemoryLimitText();
+                return false;
+            }
             memory_.append(bytes, count);
             return true;
         }
@@ -213,7 +211,7 @@ std::string Verdict(const TransferEnd& end, uint32_t expectedSize, const std::st
     if (end.ReadFailed || end.Cancelled) return errorText;
     // A body shorter (or longer) than announced was cut off or is not the file.
     if (expectedSize != kUnknownSize && end.BytesReceived != static_cast<int64_t>(expectedSize))
-        return ReadFailureText(displayName, IntText(end.BytesReceived) + " of " + IntText(expectedSize) +
+        return DownloadFailureText(displayName, IntText(end.BytesReceived) + " of " + IntText(expectedSize) +
                                                 " bytes received");
     return std::string();
 }
@@ -236,7 +234,9 @@ std::string Transfer(HWND window, const std::string& url, const std::string& loc
     if (expectedSize == 0 || status == HTTP_STATUS_NOT_FOUND || status == HTTP_STATUS_GONE)
         return url + " --- File Not Found !";
     if (status >= kFirstErrorStatus)
-        return ReadFailureText(displayName, "HTTP " + IntText(status) + (statusText.empty() ? "" : " ") + statusText);
+        return DownloadFailureText(displayName, "HTTP " + IntText(status) + (statusText.empty() ? "" : " ") + statusText);
+    if (localPath.empty() && expectedSize != kUnknownSize && expectedSize > kMaxMemoryDownload)
+        return DownloadFailureText(displayName, MemoryLimitText());
 
     if (reinterpret_cast<uintptr_t>(window) > 10) ShowWindow(window, SW_SHOW);
     std::string temporaryPath;
@@ -265,12 +265,12 @@ std::string Transfer(HWND window, const std::string& url, const std::string& loc
             end.BytesReceived += count;
             std::string failure;
             if (count > 0 && !sink.Append(buffer, count, failure)) {
-                errorText = ReadFailureText(displayName, failure);
+                errorText = DownloadFailureText(displayName, failure);
                 end.ReadFailed = true;
             }
         } else {
             count = 0;
-            errorText = ReadFailureText(displayName, ReadFailureDetail());
+            errorText = DownloadFailureText(displayName, ReadFailureDetail());
             end.ReadFailed = true;
         }
         const std::string text = rate.ProgressText(expectedSize, end.BytesReceived, count);
@@ -280,7 +280,7 @@ std::string Transfer(HWND window, const std::string& url, const std::string& loc
 
     std::string closeFailure;
     if (!sink.Close(closeFailure) && !end.ReadFailed) {
-        errorText = ReadFailureText(displayName, closeFailure);
+        errorText = DownloadFailureText(displayName, closeFailure);
         end.ReadFailed = true;
     }
     errorText = Verdict(end, expectedSize, displayName, errorText);
@@ -289,9 +289,9 @@ std::string Transfer(HWND window, const std::string& url, const std::string& loc
         if (expectedSize == kUnknownSize) {
             // WinINet ends a chunked or close-delimited body that was cut off as if it were
             // whole, so without a length nothing tells a complete file from a part.
-            errorText = ReadFailureText(displayName, "the server sent no length, so the file cannot be checked");
+            errorText = DownloadFailureText(displayName, "the server sent no length, so the file cannot be checked");
         } else if (!MoveFileExA(temporaryPath.c_str(), localPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            errorText = ReadFailureText(displayName, LastSystemErrorText());
+            errorText = DownloadFailureText(displayName, LastSystemErrorText());
         }
     }
     // What did not become the target is of no use; the next attempt would only delete it.
@@ -300,6 +300,16 @@ std::string Transfer(HWND window, const std::string& url, const std::string& loc
 }
 
 }  // namespace
+
+std::string DownloadFailureText(const std::string& displayName, const std::string& detail) {
+    std::string text = displayName + " --- Error downloading file";
+    if (!detail.empty()) text += " (" + detail + ")";
+    return text;
+}
+
+std::string MemoryLimitText() {
+    return "more than " + IntText(kMaxMemoryDownload) + " bytes for memory";
+}
 
 std::string HTTP_DownloadFile_Incremental(HWND window, const std::string& url, const std::string& localPath,
                                           const std::string& userName, const std::string& password,

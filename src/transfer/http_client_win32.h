@@ -12,6 +12,15 @@
 
 class TProgBar;
 
+// The most a download into memory takes (a description is a few kilobytes): a larger answer
+// is refused instead of filling the process's memory.
+inline constexpr int64_t kMaxMemoryDownload = 16 << 20;
+// The detail of that refusal.
+std::string MemoryLimitText();
+// The error text of a transfer that failed on the way: the file's name, " --- Error downloading
+// file" and, when known, the detail in brackets.
+std::string DownloadFailureText(const std::string& displayName, const std::string& detail);
+
 // Fetches url into localPath (replaced only by a complete file) or, when localPath is empty,
 // into memoryData. With a user name the server is asked over plain HTTP on port 80 with those
 // credentials. window (when above 10) is shown while the transfer runs; progress (may be null)

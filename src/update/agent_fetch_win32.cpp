@@ -70,9 +70,16 @@ bool DownloadFileAU(AgentFetchContext& context, std::string location, const std:
     const std::string agentCopy = settings.AgentFolder() + fileName;
     if (kind != kFetchDescription) DeleteFileA(agentCopy.c_str());
     if (FileExists(source)) {
-        ReadFilePart(source, 0, data, 0);
-        if (kind != kFetchDescription && !data.empty() && WriteStringToFile(agentCopy, data, 0, false, {}))
-            localPath = agentCopy;
+        // A setup is copied, not held in memory: it may be larger than the process can hold.
+        // A description is read, up to the size a download into memory takes.
+        const int64_t size = FileSizeByName(source);
+        if (kind != kFetchDescription) {
+            if (size > 0 && CopyFileA(source.c_str(), agentCopy.c_str(), FALSE)) localPath = agentCopy;
+        } else if (size > kMaxMemoryDownload) {
+            errorText = DownloadFailureText(fileName, MemoryLimitText());
+        } else {
+            ReadFilePart(source, 0, data, 0);
+        }
         if (show) ShowCopyProgress();
     } else if (!state.TestMode && HTTP_IsConnected()) {
         YieldX(0, 500);

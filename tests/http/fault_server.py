@@ -34,8 +34,13 @@ REASONS = {200: "OK", 401: "Unauthorized", 403: "Forbidden", 404: "Not Found", 5
            503: "Service Unavailable"}
 
 
+BLOCK = bytes(range(251))
+
+
 def pattern(start, count):
-    return bytes((i % 251) for i in range(start, start + count))
+    offset = start % 251
+    repeated = BLOCK * ((offset + count) // 251 + 1)
+    return repeated[offset:offset + count]
 
 
 def html_page(code):

@@ -12,6 +12,7 @@
 #include "settings/ini_store_win32.h"
 #include "support/file_text.h"
 #include "test_support.h"
+#include "transfer/http_client_win32.h"
 #include "update/agent_fetch_win32.h"
 #include "update/update_checks_win32.h"
 
@@ -137,6 +138,15 @@ TEST_F(AgentFetchTest, ANameThatIsNoPlainFileIsRefusedBeforeAnythingIsDone) {
         EXPECT_EQ(error, c.error);
         EXPECT_TRUE(boxes.empty()) << c.name;
     }
+}
+
+TEST_F(AgentFetchTest, ADescriptionLargerThanAnyIsRefusedFromAFolderToo) {
+    TestFolder publication;
+    ASSERT_TRUE(WriteFileText(publication.File("product.info"), std::string(kMaxMemoryDownload + 1, 'x')));
+    std::vector<std::string> boxes;
+    EXPECT_FALSE(Fetch(publication.Path(), "product.info", kFetchDescription, boxes));
+    EXPECT_EQ(error, "product.info --- Error downloading file (" + MemoryLimitText() + ")");
+    EXPECT_EQ(FileText(settings.DescriptionPath()), kOldDescription);
 }
 
 TEST_F(AgentFetchTest, TheOfferedFileHasTheAnnouncedSizeWhereItLies) {

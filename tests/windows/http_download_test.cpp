@@ -140,6 +140,27 @@ TEST(HttpDownloadTest, IntoMemoryAndWithoutSchemeOrLength) {
     }
 }
 
+TEST(HttpDownloadTest, MemoryTakesNoMoreThanItsLimit) {
+    const HttpServers servers = TestServers();
+    ASSERT_NE(servers.Web, 0);
+    const size_t tooLarge = kMaxMemoryDownload + 1;
+    ASSERT_TRUE(WriteFileText(servers.WebRoot + "huge.ini", std::string(tooLarge, 'x')));
+    const std::string refused = " --- Error downloading file (" + MemoryLimitText() + ")";
+    // Refused by its length before a byte is read, or, without a length, once the limit is passed.
+    for (const std::string& url : {servers.WebUrl("huge.ini"), servers.FaultUrl("chunked/" + std::to_string(tooLarge) + "/huge.ini")}) {
+        std::string memory, error;
+        HTTP_SetAbort(false);
+        EXPECT_EQ(HTTP_DownloadFile(nullptr, url, "", memory, nullptr, error), "huge.ini" + refused) << url;
+        EXPECT_LE(memory.size(), static_cast<size_t>(kMaxMemoryDownload)) << url;
+    }
+    // Exactly the limit is taken.
+    ASSERT_TRUE(WriteFileText(servers.WebRoot + "limit.ini", std::string(kMaxMemoryDownload, 'y')));
+    std::string memory, error;
+    HTTP_SetAbort(false);
+    EXPECT_EQ(HTTP_DownloadFile(nullptr, servers.WebUrl("limit.ini"), "", memory, nullptr, error), "");
+    EXPECT_EQ(memory.size(), static_cast<size_t>(kMaxMemoryDownload));
+}
+
 TEST(HttpDownloadTest, ABodyWithoutLengthNeverReplacesAFile) {
     // WinINet reads a cut chunked body to its end without an error, like a whole one.
     const HttpServers servers = TestServers();
