@@ -18,6 +18,7 @@
 #include "ui/progress_window_win32.h"
 #include "ui/rich_message_box_win32.h"
 #include "update/agent_messages.h"
+#include "update/agent_probe_win32.h"
 #include "update/agent_state.h"
 
 namespace {
@@ -27,27 +28,12 @@ constexpr int kWindowWidth = 492;
 constexpr int kWindowHeight = 110;
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 
-class TickHost : public AgentTickHost {
-public:
-    void PostQuit() override { PostQuitMessage(0); }
-    void Trace(const std::string& text) override { TraceLine(text); }
-    void SetBoxFontFromSettings() override {
-        LauncherState& launcher = Launcher();
-        WinIniStore store;
-        AgentSettings settings(store, AgentFilesFor(launcher.OwnFolder, launcher.OwnPackage));
-        SetMessageBoxFont(settings.MsgBoxFontName(), settings.MsgBoxFontSize(), settings.MsgBoxCharSet());
-    }
-};
-
 // One agent tick: what runs every second in the agent's work copy.
 void AgentTick() {
-    AgentState& state = ProcessAgentState();
-    if (state.TickGuard) return;
-    state.TickGuard = true;
-    TickHost host;
-    RunAgentTickCounting(state, host);
-    state.Activity = kAgentIdle;
-    state.TickGuard = false;
+    LauncherSetupHost program;
+    AgentRuntime runtime{ProcessAgentState(), program,
+                         [](int code, int value) { NotifyListener(code, value); }};
+    RunAgentTickOnSystem(runtime);
 }
 
 LRESULT AnswerAgentRequest(WPARAM type, LPARAM value) {

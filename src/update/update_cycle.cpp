@@ -1,13 +1,12 @@
 #include "update/update_cycle.h"
 
 #include "foundation/text_utils.h"
+#include "update/agent_messages.h"
 #include "update/agent_state.h"
 
 namespace {
 
-// The listener notices of the cycle: 1 when a stage begins, 2 when it ends.
-constexpr int kNoticeSetupFetch = 41;
-constexpr int kNoticeSetupRun = 42;
+// The listener notices of the cycle's stages: 1 when one begins, 2 when it ends.
 constexpr int kBegins = 1, kEnds = 2;
 // Window selectors of the boxes: 0 with a bold title line, 1 plain, 2 with the close box greyed.
 constexpr int kTitled = 0, kPlain = 1, kNoClose = 2;
@@ -40,9 +39,9 @@ bool Cycle(UpdateCycleHost& host, const UpdateCycleSettings& settings) {
 
     Milestone(host, 6);
     host.SetActivity(kAgentDownloading);
-    host.Notify(kNoticeSetupFetch, kBegins);
+    host.Notify(kNoticeFetchFile, kBegins);
     const bool fetched = host.FetchSetup();
-    host.Notify(kNoticeSetupFetch, kEnds);
+    host.Notify(kNoticeFetchFile, kEnds);
 
     const std::string install = ReplaceAll(
         settings.RequestConfirmationBeforeInstallForce ? settings.s20 : settings.s14, "PROG_NAME", settings.ProgramName);
@@ -63,9 +62,9 @@ bool Cycle(UpdateCycleHost& host, const UpdateCycleSettings& settings) {
 
     Milestone(host, 10);
     host.SetActivity(kAgentRunningSetup);
-    host.Notify(kNoticeSetupRun, kBegins);
+    host.Notify(kNoticeRunSetup, kBegins);
     const bool result = host.RunSetup(!settings.BackgroundUpdate);
-    host.Notify(kNoticeSetupRun, kEnds);
+    host.Notify(kNoticeRunSetup, kEnds);
     Milestone(host, 11);
 
     if (result) host.RecordVersion(settings.VersionNew);

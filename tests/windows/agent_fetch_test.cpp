@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/debug_log_win32.h"
 #include "http_servers.h"
 #include "message_box_reader.h"
 #include "package/identity_token.h"
@@ -183,22 +184,55 @@ TEST_F(AgentFetchTest, TheOfferedFileHasTheAnnouncedSizeWhereItLies) {
     }
 }
 
+// Each description stops the checks at another state; the run log names state and reason.
 TEST_F(AgentFetchTest, OrderedChecksOnTheRealFiles) {
     TestFolder publication;
     ASSERT_TRUE(WriteFileText(publication.File(name), std::string(1000, 'x')));
-    ASSERT_TRUE(WriteFileText(settings.SettingsPath(), "[OriginalSetup]\r\nVersionOriginal=1\r\nStamp=5\r\n"));
-    for (int64_t announced : {1000, 2000}) {
-        ASSERT_TRUE(WriteFileText(settings.DescriptionPath(),
-                                  "[NewSetup]\r\nVersionNew=2\r\nStamp=6\r\nDownloadURL_UPDATE=" + publication.Path() +
-                                      "\r\nNameOfUpdateFile=" + name + "\r\nSizeOfUpdateFile=" + std::to_string(announced) +
-                                      "\r\n"));
+    const std::string installed = "[OriginalSetup]\r\nVersionOriginal=3\r\nStamp=5\r\nReAskSecondsInterval=100\r\n"
+                                  "ReAskSecondsLast=1000\r\n";
+    const std::string offer = "DownloadURL_UPDATE=" + publication.Path() + "\r\nNameOfUpdateFile=" + name +
+                              "\r\nSizeOfUpdateFile=1000\r\n";
+    const struct {
+        bool fetched;
+        std::string settingsFile, description;
+        int64_t now;
+        bool requested;
+        int state;
+        const char* logLine;
+    } cases[] = {
+        {false, installed, "VersionNew=4\r\nStamp=6\r\n" + offer, 2000, false, 0, "0 - Error downloading .INFO file"},
+        {true, "[OriginalSetup]\r\nVersionOriginal=0\r\n", "VersionNew=4\r\n" + offer, 2000, false, 1,
+         "1 - Error reading .ORIGINAL file"},
+        // The same Stamp until the re-ask time has passed: too early, unless the user asked.
+        {true, installed, "VersionNew=4\r\nStamp=5\r\n" + offer, 1100, false, 2, "2 - Too early for retesting"},
+        {true, installed, "VersionNew=4\r\nStamp=5\r\n" + offer, 1101, false, 6, "6 - OK"},
+        {true, installed, "VersionNew=4\r\nStamp=5\r\n" + offer, 1099, true, 6, "6 - OK"},
+        {true, installed, "VersionNew=3\r\nStamp=6\r\n" + offer, 2000, false, 3,
+         "3 - New version is not higher then old version"},
+        {true, installed, "VersionNew=4\r\nStamp=6\r\nValidVersions=1,2\r\n" + offer, 2000, false, 4,
+         "4 - \"Valid for version\" mismatch"},
+        {true, installed, "VersionNew=4\r\nStamp=6\r\nValidVersions=2,3\r\n" + offer, 2000, false, 6, "6 - OK"},
+        {true, installed, "VersionNew=4\r\nStamp=6\r\nDownloadURL_UPDATE=" + publication.Path() +
+                              "\r\nNameOfUpdateFile=" + name + "\r\nSizeOfUpdateFile=1100\r\n",
+         2000, false, 5, "5 - Download file size error"},
+    };
+    SetRunLogSwitch(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logLine);
+        ASSERT_TRUE(WriteFileText(settings.SettingsPath(), c.settingsFile));
+        ASSERT_TRUE(WriteFileText(settings.DescriptionPath(), "[NewSetup]\r\n" + c.description));
+        DeleteFileA(LogFilePath().c_str());
+        state.CycleMode = c.requested ? 1 : 0;
         AgentFetchContext context{state, settings, own, nullptr};
         int checked = -1;
         std::string reason;
-        EXPECT_EQ(GetOkToPerformAU(context, true, 1000, checked, reason), announced == 1000);
-        EXPECT_EQ(checked, announced == 1000 ? 6 : 5);
-        EXPECT_EQ(reason, announced == 1000 ? "OK" : "Download file size error");
+        EXPECT_EQ(GetOkToPerformAU(context, c.fetched, c.now, checked, reason), c.state == 6);
+        EXPECT_EQ(checked, c.state);
+        const std::string log = FileText(LogFilePath());
+        EXPECT_NE(log.find("GetOkToPerformAU = " + std::string(c.logLine) + "\r\n"), std::string::npos) << log;
     }
+    SetRunLogSwitch(false);
+    DeleteFileA(LogFilePath().c_str());
 }
 
 }  // namespace

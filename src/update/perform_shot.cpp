@@ -1,0 +1,78 @@
+#include "update/perform_shot.h"
+
+#include "foundation/date_time.h"
+#include "update/agent_messages.h"
+#include "update/agent_state.h"
+
+namespace {
+
+constexpr int kBegins = 1, kEnds = 2;
+// Window selectors of the boxes: 0 with a bold title line, 1 plain.
+constexpr int kTitled = 0, kPlain = 1;
+
+const char* TrueFalse(bool value) {
+    return value ? "TRUE" : "FALSE";
+}
+
+bool FetchWithNotices(ProbeShotHost& host, std::string& errorText) {
+    host.Notify(kNoticeFetchDescription, kBegins);
+    const bool fetched = host.FetchDescription(errorText);
+    host.Notify(kNoticeFetchDescription, kEnds);
+    return fetched;
+}
+
+// A check the user asked for found nothing to do: say why. In test mode only the folder counts,
+// so connection and download errors are not the reason.
+void ReportNothingPerformed(ProbeShotHost& host, const std::string& fetchError, int state, const std::string& reason) {
+    const bool testMode = host.TestMode();
+    host.Trace(std::string(" TestMode=") + TrueFalse(testMode) + " InternetConnected=" + TrueFalse(host.IsConnected()));
+    std::string systemText;
+    if (!testMode && !host.CheckConnection(systemText)) {
+        std::string text = host.Text("s2");
+        if (!systemText.empty()) text += "<P><P>" + systemText;
+        host.ErrorBox(kTitled, text);
+    } else if (!testMode && !fetchError.empty()) {
+        host.ErrorBox(kTitled, fetchError);
+    } else {
+        std::string text = host.Text("s21");
+        if (host.DeveloperMode()) text += "<P><P>(" + std::to_string(state) + " - " + reason + ")   ";
+        host.AttentionBox(kPlain, text);
+    }
+}
+
+}  // namespace
+
+void PerformShot(ProbeShotHost& host) {
+    const int64_t now = host.Now();
+    host.Trace(" Fire  " + DateTimeText(now));
+    host.CheckTestMode(true);
+    host.SetActivity(kAgentFetchingDescription);
+    std::string fetchError;
+    const bool fetched = FetchWithNotices(host, fetchError);
+    // Also after a failed fetch: the next automatic attempt waits a whole interval.
+    host.RecordProbeTime(now);
+
+    int state = 0;
+    std::string reason;
+    bool performed = false;
+    if (host.GetOkToPerformAU(fetched, now, state, reason)) {
+        host.Trace(" ==== PerformShot-1 ====");
+        performed = true;
+        host.RecordPublication(now);
+        if (host.InformationPublication()) {
+            host.PerformAutoInform();
+        } else if (host.PerformAutoUpdate()) {
+            host.ReStartAutoUpdateExe();
+        }
+        host.Trace(" ==== PerformShot-2 ====");
+    }
+    if (!host.RequestedCheck()) return;
+    host.Wait(1000);
+    host.HideMainWindow();
+    if (!performed) ReportNothingPerformed(host, fetchError, state, reason);
+}
+
+bool FetchDescriptionOnly(ProbeShotHost& host) {
+    std::string errorText;
+    return FetchWithNotices(host, errorText);
+}
