@@ -1,0 +1,282 @@
+// The update agent end to end on the real launcher.exe: an installed product (the agent, its
+// settings file, SampleApp running) and a publication on the loopback nginx (an update
+// description and a new setup with the reference engine). The test plays the user at the
+// agent's boxes, the listener program and the debug viewer.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "foundation/date_time.h"
+#include "foundation/date_time_win32.h"
+#include "foundation/file_io_win32.h"
+#include "foundation/folder_tree_win32.h"
+#include "foundation/process_analysis_win32.h"
+#include "http_servers.h"
+#include "message_box_reader.h"
+#include "message_window.h"
+#include "package/identity_token.h"
+#include "package/package_writer.h"
+#include "polling.h"
+#include "saved_registry_value.h"
+#include "support/file_text.h"
+#include "test_support.h"
+#include "update/agent_messages.h"
+#include "update/test_mode_win32.h"
+
+namespace {
+
+constexpr char kCopyClass[] = ".AutoUpdate.X_agent";
+constexpr char kAppClass[] = "VellumSampleApp";
+constexpr char kToken[] = "SAMPLE-UPDATE-TOKEN";
+
+// The [AutoUpdate] texts an installed product's settings file carries, short enough to compare
+// (an INI value loses its leading blanks, so the parts join without one).
+constexpr char kTexts[] =
+    "[AutoUpdate]\r\ns2=No connection.\r\ns11=PROG_NAME 2 is out.\r\ns12= Get it?\r\ns13= Download it?\r\n"
+    "s14=Install PROG_NAME now?\r\ns15=Close PROG_NAME.\r\ns16=PROG_NAME is updated.\r\ns17= Start it again?\r\n"
+    "s18= It will be downloaded.\r\ns19= It will be downloaded and installed.\r\ns20=PROG_NAME will be installed.\r\n"
+    "s21=No new version.\r\ns22=Look for a new PROG_NAME\r\ns23= on the Internet\r\ns24=?\r\n";
+
+struct Publication {
+    std::string Token = kToken;
+    int EngineExitCode = 0;
+    bool EngineCompletes = true;
+    std::string NewSetup;  // [NewSetup] lines, before (and so in place of) the offer's own
+};
+
+class UpdateAgentTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TerminateWindowOwners(kCopyClass);
+        TerminateWindowOwners(kAppClass);
+        servers = TestServers();
+        ASSERT_NE(servers.Web, 0);
+        static int counter = 0;
+        publication = "update_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
+        ASSERT_TRUE(CreateDirectoryA((servers.WebRoot + publication).c_str(), nullptr));
+        app = product.File("SampleApp.exe");
+        ASSERT_TRUE(CopyFileA(BuiltProgram("SampleApp.exe").c_str(), app.c_str(), FALSE));
+    }
+    void TearDown() override {
+        TerminateWindowOwners(kCopyClass);
+        TerminateWindowOwners(kAppClass);
+        DeleteFolderTree(servers.WebRoot + publication, true);
+    }
+    std::string Location() const { return servers.WebUrl(publication); }
+
+    // agent.exe with its settings file: product version 1, probing once at its first tick.
+    void Install(const std::string& settingsLines = "", const std::string& location = "") {
+        PackageLayout layout;
+        layout.IsUpdateAgent = 1;
+        layout.Options = kOptAgentRunLog;
+        layout.AgentRecord = "|" + (location.empty() ? Location() : location) + "|upd.info|agent.exe|" +
+                             ScrambleToken(kToken) + "|0|";
+        layout.LanguageTable = "\x02\x01" "English\x01s0=Sample Agent\x01\x02";
+        layout.Files.push_back({"readme.txt", "", "agent package", 0, false, ""});
+        WriteLauncherWithPackage(layout, product.File("agent.exe"));
+        ASSERT_TRUE(WriteFileText(product.File("upd.original"),
+                                  "[OriginalSetup]\r\nVersionOriginal=1\r\nProbeSecondsInterval=0\r\nProgramName=Sample\r\n" +
+                                      settingsLines + "[Directories]\r\nTargetDir=" + product.Path() + "\r\n" + kTexts));
+    }
+    // Writes the new setup and its description into `folder` (the web server's by default).
+    void Publish(const Publication& p, std::string folder = "") {
+        if (folder.empty()) folder = servers.WebRoot + publication;
+        PackageLayout layout;
+        layout.AgentRecord = "|" + Location() + "|upd.info|agent.exe|" + ScrambleToken(p.Token) + "|0|";
+        const std::string instructions = "[Engine]\r\nTargetFolder=" + product.Path() +
+                                         "\r\nExitCode=" + std::to_string(p.EngineExitCode) +
+                                         "\r\nRemoveAtom=" + (p.EngineCompletes ? "1" : "0") + "\r\n[Files]\r\n1=v2.txt\r\n";
+        layout.Files = {{"Engine.exe", EnginePath(), "", 0, true, ""},
+                        {"Engine.ini", "", instructions, 0, false, ""},
+                        {"v2.txt", "", "version 2", 0, false, ""}};
+        const std::string setup = folder + "\\setup2.exe";
+        WriteLauncherWithPackage(layout, setup);
+        ASSERT_TRUE(WriteFileText(folder + "\\upd.info",
+                                  "[NewSetup]\r\n" + p.NewSetup + "VersionNew=2\r\nStamp=7\r\nProgramName=Sample\r\nDownloadURL_UPDATE=" +
+                                      (folder == servers.WebRoot + publication ? Location() : folder) +
+                                      "\r\nNameOfUpdateFile=setup2.exe\r\nSizeOfUpdateFile=" +
+                                      std::to_string(FileSizeByName(setup)) +
+                                      "\r\nRunningProcess=<InstallDir>SampleApp.exe\r\nShutDownMethod=Using WM_CLOSE\r\n"));
+    }
+    void StartApp() {
+        ASSERT_TRUE(StartInOwnWineProcess(app, "", {}));
+        ASSERT_TRUE(WaitUntil([] { return FindWindowA(kAppClass, nullptr) != nullptr; }));
+    }
+    // Starts the agent file, which starts its work copy; the copy's first tick decides.
+    void StartAgent(const std::string& arguments = "") {
+        const std::string registration = "/WM_MSG=" + std::to_string(reinterpret_cast<uintptr_t>(listener.Handle())) +
+                                         ":" + std::to_string(listener.Message());
+        ProcessResult run = RunAndCapture(product.File("agent.exe"), "/DELAY=0 " + registration + " " + arguments);
+        ASSERT_EQ(run.ExitCode, 0u);
+        ASSERT_TRUE(WaitUntil([] { return FindWindowA(kCopyClass, nullptr) != nullptr; }));
+    }
+    void StopAgent() {
+        RunAndCapture(product.File("agent.exe"), "/STOP=0");
+        EXPECT_TRUE(WaitUntil([] { return FindWindowA(kCopyClass, nullptr) == nullptr; }, 20000));
+    }
+    // The user at the agent's next box: what it says, answered with the button.
+    std::string Answer(const std::string& button) {
+        const BoxView box = ReadBox(40000);
+        if (!box.Box) return "(no box)";
+        Press(box, button);
+        WaitUntil([&] { return !IsWindow(box.Box); });
+        return box.Caption + ": " + box.Plain;
+    }
+    std::string Setting(const char* section, const char* key) const {
+        char text[256] = {};
+        GetPrivateProfileStringA(section, key, "", text, sizeof text, product.File("upd.original").c_str());
+        return text;
+    }
+    std::string RunLog() const { return FileText(product.File("X_agent.log")); }
+    bool Logged(const std::string& line) const { return RunLog().find(line) != std::string::npos; }
+    // The listener notices 40..42 received so far, as "code,value".
+    std::vector<std::string> StageNotices() const {
+        std::vector<std::string> notices;
+        for (const auto& [code, value] : listener.Received())
+            if (code >= kNoticeFetchDescription && code <= kNoticeRunSetup)
+                notices.push_back(std::to_string(code) + "," + std::to_string(value));
+        return notices;
+    }
+    bool EngineRan() const { return FileExists(product.File("engine-report.txt")); }
+
+    HttpServers servers;
+    TestFolder product;
+    std::string publication, app;
+    DebugViewer viewer;
+    Listener listener{RegisterWindowMessageA("VellumUpdateNotice")};
+};
+
+const std::vector<std::string> kWholeCycle = {"40,1", "40,2", "41,1", "41,2", "42,1", "42,2"};
+
+}  // namespace
+
+// Yes to every question: the setup is fetched, SampleApp closed, the setup run as the agent's,
+// the version recorded, SampleApp started again and the agent started anew.
+TEST_F(UpdateAgentTest, AConfirmedUpdateRunsFromOfferToRestart) {
+    Install();
+    Publish({kToken, 0, true, "RequestConfirmationBeforeDownload=1\r\nRequestConfirmationBeforeInstall=1\r\n"
+                         "RestartProcess=1\r\nInformFinish=1\r\n"});
+    StartApp();
+    StartAgent();
+    EXPECT_EQ(Answer("&Yes"), "Confirm: CONFIRM\r\n\r\nSample 2 is out.Download it?\r\n");
+    EXPECT_EQ(Answer("&Yes"), "Confirm: CONFIRM\r\n\r\nInstall Sample now?\r\n");
+    EXPECT_EQ(Answer("&Yes"), "Confirm: Sample is updated.Start it again?");
+
+    ASSERT_TRUE(WaitUntil([&] { return Logged(".. PostMessage(WM_DESTROY)"); }, 20000)) << RunLog();
+    EXPECT_EQ(FileText(product.File("v2.txt")), "version 2");
+    const std::string report = FileText(product.File("engine-report.txt"));
+    const std::string commandLine = ReportValue(report, "CommandLine");
+    EXPECT_NE(commandLine.find(" /OriginalInfoFile=\"" + product.File("upd.info") + "\""), std::string::npos) << commandLine;
+    EXPECT_NE(commandLine.find(" /AutoUpdateProg"), std::string::npos) << commandLine;
+    EXPECT_EQ(Setting("OriginalSetup", "VersionOriginal"), "2");
+    EXPECT_EQ(Setting("OriginalSetup", "Stamp"), "7");
+    EXPECT_FALSE(FileExists(product.File("setup2.exe"))) << "the fetched setup is deleted after its run";
+    EXPECT_TRUE(WaitUntil([] { return FindWindowA(kAppClass, nullptr) != nullptr; })) << "SampleApp runs again";
+    EXPECT_EQ(StageNotices(), kWholeCycle);
+    for (const char* line : {"GetOkToPerformAU = 6 - OK", "PerformAutoUpdate() - START", "Download START: ",
+                             "Shut Down Process() - START  (" , "PerformAutoUpdate() - END    Result=TRUE",
+                             ".. ReStartAutoUpdateExe() - Start"})
+        EXPECT_TRUE(Logged(line)) << line << "\n" << RunLog();
+    EXPECT_TRUE(Logged(".. WinExec - \"" + product.File("agent.exe") + "\" /_ZZ=99 /WAIT=10 /TRANSIENT=|255|255|255|255|255|255|255|255|"));
+    EXPECT_TRUE(viewer.WaitFor(" ==== PerformAutoUpdate-13 ===="));
+    EXPECT_TRUE(viewer.Text().find("TRUE TRUE >" + app + "<") != std::string::npos) << viewer.Text();
+
+    // This copy ends; the agent file, started anew, waits 10 s and starts a new copy.
+    ASSERT_TRUE(WaitUntil([] { return FindWindowA(kCopyClass, nullptr) == nullptr; }, 20000));
+    ASSERT_TRUE(WaitUntil([] { return FindWindowA(kCopyClass, nullptr) != nullptr; }, 30000)) << "a fresh agent";
+    StopAgent();
+}
+
+TEST_F(UpdateAgentTest, NoToTheOfferFetchesAndChangesNothing) {
+    Install();
+    Publish({kToken, 0, true, "RequestConfirmationBeforeDownload=1\r\nRestartProcess=1\r\n"});
+    StartApp();
+    StartAgent();
+    EXPECT_EQ(Answer("&No"), "Confirm: CONFIRM\r\n\r\nSample 2 is out.Get it?\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return Logged("PerformAutoUpdate() - END    Result=FALSE"); })) << RunLog();
+    EXPECT_FALSE(Logged("Download START: " + Location() + "\\setup2.exe"));
+    EXPECT_EQ(Setting("OriginalSetup", "VersionOriginal"), "1");
+    EXPECT_EQ(Setting("OriginalSetup", "Stamp"), "7") << "the publication counts as offered";
+    EXPECT_NE(FindWindowA(kAppClass, nullptr), nullptr);
+    EXPECT_EQ(StageNotices(), (std::vector<std::string>{"40,1", "40,2"}));
+    StopAgent();
+}
+
+// Forced confirmations only inform; No to the install question ends the cycle after the fetch.
+TEST_F(UpdateAgentTest, ForcedOfferHasNoChoiceAndNoToTheInstallKeepsTheProgram) {
+    Install();
+    Publish({kToken, 0, true, "RequestConfirmationBeforeDownload=1\r\nRequestConfirmationBeforeDownloadForce=1\r\n"
+                         "RequestConfirmationBeforeInstall=1\r\n"});
+    StartApp();
+    StartAgent();
+    const BoxView offer = ReadBox(40000);
+    ASSERT_NE(offer.Box, nullptr);
+    EXPECT_EQ(offer.Captions, std::vector<std::string>{"&OK"});
+    EXPECT_EQ(offer.Plain, "Sample 2 is out.It will be downloaded and installed.");
+    Press(offer, "&OK");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(offer.Box); }));
+    EXPECT_EQ(Answer("&No"), "Confirm: CONFIRM\r\n\r\nInstall Sample now?\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return Logged("PerformAutoUpdate() - END    Result=FALSE"); })) << RunLog();
+    EXPECT_FALSE(EngineRan());
+    EXPECT_NE(FindWindowA(kAppClass, nullptr), nullptr);
+    EXPECT_EQ(Setting("OriginalSetup", "VersionOriginal"), "1");
+    EXPECT_EQ(StageNotices(), (std::vector<std::string>{"40,1", "40,2", "41,1", "41,2"}));
+    StopAgent();
+}
+
+// A check the user asks for (/TEST=2) skips the offer and the install question; what it fetched
+// is checked all the same.
+TEST_F(UpdateAgentTest, RequestedChecksSkipTheQuestionsButNotTheChecks) {
+    const struct {
+        const char* name;
+        Publication publication;
+        bool removeSetup;
+        const char* box;  // the one box the user sees
+    } cases[] = {
+        {"another product's setup", {"OTHER-PRODUCT", 0, true, ""}, false, "Error: ERROR\r\n\r\nBad Secret Token!\r\n"},
+        // A file the size query cannot find reads as -1 bytes, which an announced 50 bytes fits.
+        {"setup missing on the server",
+         {kToken, 0, true, "RequestConfirmationBeforeDownload=1\r\nSizeOfUpdateFile=50\r\n"}, true, nullptr},
+        {"a failed setup run keeps the version", {kToken, 3, false, ""}, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Install("ProbeSecondsInterval=-1\r\n");
+        Publish(c.publication);
+        if (c.removeSetup) DeleteFileA((servers.WebRoot + publication + "\\setup2.exe").c_str());
+        DeleteFileA(product.File("X_agent.log").c_str());
+        StartAgent("/TEST=2");
+        // The user who asked is asked first whether to go online.
+        EXPECT_EQ(Answer("&Yes"), "Confirm: Look for a new Sampleon the Internet?");
+        if (c.removeSetup) {
+            EXPECT_EQ(Answer("&OK"), "Attention: ATTENTION\r\n\r\n" + Location() + "/setup2.exe\r\n\r\nUnable to Download File!\r\n");
+        } else if (c.box) {
+            EXPECT_EQ(Answer("&OK"), c.box);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return Logged("PerformAutoUpdate() - END    Result=FALSE"); })) << RunLog();
+        EXPECT_FALSE(FileExists(product.File("setup2.exe"))) << "nothing fetched is kept";
+        EXPECT_EQ(Setting("OriginalSetup", "VersionOriginal"), "1");
+        const bool engineRuns = c.publication.EngineExitCode != 0;
+        EXPECT_EQ(EngineRan(), engineRuns) << "the engine runs only from a checked setup";
+        DeleteFileA(product.File("engine-report.txt").c_str());
+        DeleteFileA(product.File("v2.txt").c_str());
+        ASSERT_TRUE(WaitUntil([] { return FindWindowA(kCopyClass, nullptr) == nullptr; }, 20000))
+            << "a copy started for the check ends by itself";
+    }
+}
+
+// The product's program is started after the update only when the cycle ended it.
+TEST_F(UpdateAgentTest, RestartOnlyForAProgramThatWasRunning) {
+    Install();
+    Publish({kToken, 0, true, "RestartProcess=1\r\n"});
+    StartAgent();
+    ASSERT_TRUE(WaitUntil([&] { return Logged(".. ReStartAutoUpdateExe() - End"); }, 40000)) << RunLog();
+    EXPECT_EQ(Setting("OriginalSetup", "VersionOriginal"), "2");
+    EXPECT_TRUE(viewer.WaitFor("FALSE TRUE >" + app + "<"));
+    ASSERT_TRUE(WaitUntil([] { return FindWindowA(kCopyClass, nullptr) == nullptr; }, 20000));
+    EXPECT_EQ(FindWindowA(kAppClass, nullptr), nullptr) << "SampleApp was not running, so it is not started";
+    ASSERT_TRUE(WaitUntil([] { return FindWindowA(kCopyClass, nullptr) != nullptr; }, 30000)) << "a fresh agent";
+    StopAgent();
+}
