@@ -66,7 +66,8 @@ protected:
     }
     std::string Location() const { return servers.WebUrl(publication); }
 
-    // agent.exe with its settings file: product version 1, probing once at its first tick.
+    // agent.exe with its settings file: product version 1, probing once at its first tick. The
+    // lines given come first, so they take the place of these.
     void Install(const std::string& settingsLines = "", const std::string& location = "") {
         PackageLayout layout;
         layout.IsUpdateAgent = 1;
@@ -77,8 +78,8 @@ protected:
         layout.Files.push_back({"readme.txt", "", "agent package", 0, false, ""});
         WriteLauncherWithPackage(layout, product.File("agent.exe"));
         ASSERT_TRUE(WriteFileText(product.File("upd.original"),
-                                  "[OriginalSetup]\r\nVersionOriginal=1\r\nProbeSecondsInterval=0\r\nProgramName=Sample\r\n" +
-                                      settingsLines + "[Directories]\r\nTargetDir=" + product.Path() + "\r\n" + kTexts));
+                                  "[OriginalSetup]\r\n" + settingsLines + "VersionOriginal=1\r\nProbeSecondsInterval=0\r\nProgramName=Sample\r\n" +
+                                      "[Directories]\r\nTargetDir=" + product.Path() + "\r\n" + kTexts));
     }
     // Writes the new setup and its description into `folder` (the web server's by default).
     void Publish(const Publication& p, std::string folder = "") {
@@ -279,4 +280,72 @@ TEST_F(UpdateAgentTest, RestartOnlyForAProgramThatWasRunning) {
     EXPECT_EQ(FindWindowA(kAppClass, nullptr), nullptr) << "SampleApp was not running, so it is not started";
     ASSERT_TRUE(WaitUntil([] { return FindWindowA(kCopyClass, nullptr) != nullptr; }, 30000)) << "a fresh agent";
     StopAgent();
+}
+
+// Interval -1 never probes by itself; request 31 forces a probe at the next tick, request 32
+// only fetches the description; a tick while a box is open does nothing.
+TEST_F(UpdateAgentTest, RequestsSteerTheProbes) {
+    Install("ProbeSecondsInterval=-1\r\n");
+    Publish({kToken, 0, true, "RequestConfirmationBeforeDownload=1\r\n"});
+    StartAgent();
+    HWND copy = FindWindowA(kCopyClass, nullptr);
+    ASSERT_TRUE(viewer.WaitFor(" AutoUpdateTimerCount=3")) << viewer.Text();
+    EXPECT_EQ(viewer.Count(" ShotTimeStatus=0"), 3) << "decided at every tick, never to probe";
+    EXPECT_EQ(viewer.Count(" Fire  "), 0);
+
+    SendMessageA(copy, wm_AgentMsg, kJustDownloadInfoFile, 0);
+    ASSERT_TRUE(viewer.WaitFor("-------------- JustDownloadInfoFile ---------------"));
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(product.File("upd.info")); }));
+    EXPECT_EQ(Setting("OriginalSetup", "ProbeSecondsLast"), "") << "fetching alone records no probe";
+    EXPECT_EQ(viewer.Count(" Fire  "), 0);
+
+    SendMessageA(copy, wm_AgentMsg, kPerformUpdateCycle, 1);
+    const BoxView offer = ReadBox(30000);
+    ASSERT_NE(offer.Box, nullptr) << "a forced probe without the user's request keeps the offer";
+    EXPECT_EQ(viewer.Count(" Fire  "), 1);
+    const int ticks = viewer.Count(" AutoUpdateTimerCount=");
+    Sleep(3000);
+    EXPECT_EQ(viewer.Count(" AutoUpdateTimerCount="), ticks) << "no tick runs while the probe waits for the user";
+    Press(offer, "&No");
+    ASSERT_TRUE(viewer.WaitFor(" AutoUpdateTimerCount=" , 5000));
+    EXPECT_TRUE(WaitUntil([&] { return viewer.Count(" AutoUpdateTimerCount=") > ticks; }));
+    EXPECT_NE(Setting("OriginalSetup", "ProbeSecondsLast"), "");
+    EXPECT_EQ(StageNotices(), (std::vector<std::string>{"40,1", "40,2", "40,1", "40,2"}));
+    StopAgent();
+}
+
+// Test mode from the registry: today, every fetch comes from the test folder and the question
+// says so; with yesterday's date the publisher's server is asked.
+TEST_F(UpdateAgentTest, TestModeFetchesFromTheTestFolderOnItsDayOnly) {
+    SavedRegistryValue mode("Software\\Brindle\\Vellum\\AutoUpdate", "TestMode");
+    SavedRegistryValue date("Software\\Brindle\\Vellum\\AutoUpdate", "TestModeDate");
+    SavedRegistryValue location("Software\\Brindle\\Vellum\\AutoUpdate", "TestModeURL");
+    TestFolder testFolder;
+    mode.Set("1");
+    location.Set(testFolder.Path());
+    const std::string accessLog = servers.Folder + "\\nginx-access.log";
+    const struct {
+        int64_t dayOffset;
+        bool on;
+    } cases[] = {{0, true}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.on ? "today" : "yesterday");
+        date.Set(DateText(LocalTimeNow() + c.dayOffset * kSecondsPerDay));
+        Install("ProbeSecondsInterval=-1\r\n");
+        Publish({kToken, 0, true, "RequestConfirmationBeforeDownload=1\r\n"});
+        Publish({kToken, 0, true, "RequestConfirmationBeforeDownload=1\r\n"}, testFolder.Path());
+        const size_t served = FileText(accessLog).size();
+        // Ask before every probe (override 0), and probe now.
+        StartAgent("/TRANSIENT=|1| /TEST=1");
+        const std::string note = c.on ? "\tPLEASE NOTE - You are now running in Test Mode!" : "";
+        EXPECT_EQ(Answer("&Yes"), "Confirm: Look for a new Sample" + std::string(c.on ? "?\r\n\r\n" : "on the Internet?") + note);
+        EXPECT_EQ(Answer("&No"), "Confirm: CONFIRM\r\n\r\nSample 2 is out.Get it?\r\n");
+        ASSERT_TRUE(WaitUntil([&] { return Logged("PerformAutoUpdate() - END    Result=FALSE"); })) << RunLog();
+        const std::string source = (c.on ? testFolder.Path() : Location()) + "\\upd.info";
+        EXPECT_TRUE(Logged("TestMode=" + std::string(c.on ? "TRUE" : "FALSE")));
+        EXPECT_TRUE(Logged("Download START: " + source)) << RunLog();
+        EXPECT_EQ(FileText(accessLog).size() > served, !c.on) << "the web server is asked only outside test mode";
+        ASSERT_TRUE(WaitUntil([] { return FindWindowA(kCopyClass, nullptr) == nullptr; }, 20000)) << RunLog();
+        DeleteFileA(product.File("X_agent.log").c_str());
+    }
 }
