@@ -5,7 +5,9 @@
 # server), takes a picture of its progress window and sums up what happened. Then the same as a
 # web setup: vpack --web makes a small web launcher and the package file it fetches, nginx on
 # 127.0.0.1 serves that file (at a quarter of a megabyte a second, so the download can be seen),
-# and the web launcher downloads, checks and installs it. Everything lands in build/sample/.
+# and the web launcher downloads, checks and installs it. Then the update demo
+# (scripts/update-demo.sh): the installed product's agent finds version 2 on nginx and updates
+# the product. Everything lands in build/sample/.
 # Ends non-zero when a step or a check failed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -162,4 +164,7 @@ echo "nginx sent the whole package file $fetched time(s)"
 [ "$fetched" -ge 1 ] || fail "nginx did not send the whole package file"
 [ ! -e "$(winepath -u "$(wine cmd.exe /c echo %TEMP% | tr -d '\r')" 2>/dev/null)/sample-package.exe" ] ||
   fail "the downloaded package is still in the temporary folder"
+
+source "$root/scripts/update-demo.sh"
+run_update_demo
 exit $failed

@@ -152,5 +152,6 @@ TEST(MainJobSetup, InstallsTheSampleProductAndCleansUp) {
     std::string settings = product.File(instructions.AgentSettingsFile);
     ASSERT_FALSE(instructions.AgentSettings.empty());
     for (const auto& [section, values] : instructions.AgentSettings)
-        for (const auto& [key, value] : values) EXPECT_EQ(ReadIniString(settings, section, key, "(none)"), value) << key;
+        for (const auto& [key, value] : values)
+            EXPECT_EQ(ReadIniString(settings, section, key, "(none)"), Expanded(value)) << key;
 }

@@ -23,5 +23,6 @@ struct EngineInstructions {
 // Parses the instruction file's text; returns an error text, empty on success.
 //   [Engine] TargetFolder, ExitCode, DialogMilliseconds, RemoveAtom, Report
 //   [Files] any keys, each value one file name
-//   [Agent] File, SettingsFile; every section "[Settings.X]" becomes section [X] of that file
+//   [Agent] File, SettingsFile; every section "[Settings.X]" becomes section [X] of that file,
+//   its values with environment variables expanded
 std::string ParseEngineInstructions(const std::string& text, EngineInstructions& instructions);

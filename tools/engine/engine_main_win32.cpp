@@ -108,7 +108,7 @@ std::string InstallAll(const EngineInstructions& instructions, const std::string
     DeleteFileA(settings.c_str());
     for (const auto& [section, values] : instructions.AgentSettings)
         for (const auto& [key, value] : values)
-            if (!WriteIniString(settings, section, key, value)) return "cannot write " + settings;
+            if (!WriteIniString(settings, section, key, Expanded(value))) return "cannot write " + settings;
     report.Add("AgentSettings", settings);
     return std::string();
 }
