@@ -132,7 +132,8 @@ install_and_check() {
   echo "in $target: ${checked[*]} (checked)"
 
   # The work folder is the engine's folder on its command line.
-  local work="${command_line%% *}"
+  local work="${command_line#\"}"
+  work="${work%%\"*}"
   work="${work%\\*}"
   if [ -z "$work" ]; then
     fail "the work folder is unknown"

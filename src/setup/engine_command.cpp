@@ -18,7 +18,9 @@ std::string EngineCommandLine(const EngineCommandInput& input) {
         program = Trim(input.RunName.substr(0, star));
         extra = Trim(input.Arguments + " " + Trim(input.RunName.substr(star + 1)));
     }
-    std::string line = WithSeparator(input.WorkFolder, true) + program;
+    // Quoted: the name comes from the package, and a folder with blanks (a user's temporary
+    // folder) must not let CreateProcess try the shorter names it would otherwise take first.
+    std::string line = "\"" + WithSeparator(input.WorkFolder, true) + program + "\"";
     if (!extra.empty()) line += " " + extra;
     line += " /TH_ID=" + input.ThreadTag;
     if (line.find("/OriginExe=") == std::string::npos) line += " /OriginExe=\"" + input.OwnExePath + "\"";

@@ -11,7 +11,7 @@ struct EngineCommandInput {
     bool AgentFlag = false;   // the launcher is the update agent
 };
 
-// Work folder + program, the extra text, " /TH_ID=" + tag, " /OriginExe=" unless the line has
+// Work folder + program in double quotes, the extra text, " /TH_ID=" + tag, " /OriginExe=" unless the line has
 // one already, " /AutoUpdateProg" for the agent; without the two disk-spanning switches.
 std::string EngineCommandLine(const EngineCommandInput& input);
 

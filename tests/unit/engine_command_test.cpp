@@ -28,20 +28,23 @@ TEST(EngineCommandLine, BuildsTheAgreedLine) {
         const char* Expected;
     } cases[] = {
         {"plain", {"Engine.exe*", "", "C:\\TEMP\\SETUP_1\\", "_42", "D:\\setup.exe", false},
-         "C:\\TEMP\\SETUP_1\\Engine.exe /TH_ID=_42 /OriginExe=\"D:\\setup.exe\""},
+         "\"C:\\TEMP\\SETUP_1\\Engine.exe\" /TH_ID=_42 /OriginExe=\"D:\\setup.exe\""},
         {"launcher switch before the run name's switch",
          {"Engine.exe* /S", "/lang=de", "C:\\W", "_7", "D:\\s.exe", false},
-         "C:\\W\\Engine.exe /lang=de /S /TH_ID=_7 /OriginExe=\"D:\\s.exe\""},
+         "\"C:\\W\\Engine.exe\" /lang=de /S /TH_ID=_7 /OriginExe=\"D:\\s.exe\""},
         {"own /OriginExe= passed on, no second one",
          {"Engine.exe*", "/OriginExe=\"E:\\first.exe\"", "C:\\W\\", "_7", "D:\\s.exe", false},
-         "C:\\W\\Engine.exe /OriginExe=\"E:\\first.exe\" /TH_ID=_7"},
+         "\"C:\\W\\Engine.exe\" /OriginExe=\"E:\\first.exe\" /TH_ID=_7"},
         {"span switches removed, a value with \"/\" cut there",
          {"Engine.exe*", "/SpanCdLvl=2 /SpanDiskFName1=E:/s.exe.001 /q", "C:\\W", "_7", "D:\\s.exe", false},
-         "C:\\W\\Engine.exe /s.exe.001 /q /TH_ID=_7 /OriginExe=\"D:\\s.exe\""},
+         "\"C:\\W\\Engine.exe\" /s.exe.001 /q /TH_ID=_7 /OriginExe=\"D:\\s.exe\""},
         {"update agent", {"Engine.exe*", "", "C:\\W", "_9", "C:\\P\\agent.exe", true},
-         "C:\\W\\Engine.exe /TH_ID=_9 /OriginExe=\"C:\\P\\agent.exe\" /AutoUpdateProg"},
+         "\"C:\\W\\Engine.exe\" /TH_ID=_9 /OriginExe=\"C:\\P\\agent.exe\" /AutoUpdateProg"},
+        {"a folder with blanks is one program, not \"C:\\Users\\John\"",
+         {"Engine.exe*", "", "C:\\Users\\John Smith\\Temp\\SETUP_1", "_3", "D:\\s.exe", false},
+         "\"C:\\Users\\John Smith\\Temp\\SETUP_1\\Engine.exe\" /TH_ID=_3 /OriginExe=\"D:\\s.exe\""},
         {"blanks around the extra text trimmed", {" Engine.exe * ", "  /x  ", "C:\\W", "_1", "D:\\s.exe", false},
-         "C:\\W\\Engine.exe /x /TH_ID=_1 /OriginExe=\"D:\\s.exe\""},
+         "\"C:\\W\\Engine.exe\" /x /TH_ID=_1 /OriginExe=\"D:\\s.exe\""},
     };
     for (const auto& c : cases) EXPECT_EQ(EngineCommandLine(c.Input), c.Expected) << c.Why;
 }

@@ -105,7 +105,7 @@ TEST_F(SetupRunTest, PlainRunInstallsTakesTheEnginesExitCodeAndCleansUp) {
     std::string workFolder = ReportValue(report, "Folder");
     std::string tag = ReportValue(report, "ThreadTag");
     EXPECT_EQ(workFolder.rfind(TempFolder(true) + "SETUP_", 0), 0u) << workFolder;
-    EXPECT_EQ(ReportValue(report, "CommandLine"), workFolder + "Engine.exe /TH_ID=" + tag + " /OriginExe=\"" + setup + "\"");
+    EXPECT_EQ(ReportValue(report, "CommandLine"), "\"" + workFolder + "Engine.exe\" /TH_ID=" + tag + " /OriginExe=\"" + setup + "\"");
     EXPECT_EQ(tag.substr(0, 1), "_");
     EXPECT_EQ(ReportValue(report, "AtomAtStart"), "1");
     EXPECT_EQ(ReportValue(report, "AtomRemoved"), "1");
@@ -136,7 +136,7 @@ TEST_F(SetupRunTest, CommandLineCarriesTheSwitchesAsAgreed) {
         EXPECT_EQ(run.ExitCode, 0u);
         std::string report = Report();
         std::string expected = ReplaceAll(ReplaceAll(c.Expected, "<tag>", ReportValue(report, "ThreadTag")), "<setup>", setup);
-        EXPECT_EQ(ReportValue(report, "CommandLine"), ReportValue(report, "Folder") + "Engine.exe" + expected);
+        EXPECT_EQ(ReportValue(report, "CommandLine"), "\"" + ReportValue(report, "Folder") + "Engine.exe\"" + expected);
         EXPECT_EQ(FileText(target + "\\data.txt"), "payload");
         DeleteFileA((target + "\\engine-report.txt").c_str());
     }

@@ -237,7 +237,7 @@ TEST_F(LauncherVolumesTest, LauncherOnACdRelaunchesFromTheWorkFolderAndReadsTheD
         // The eject goes to the drive of the next volume, once for each disk asked for.
         EXPECT_EQ(viewer.Count("EjectCD-2: \\\\.\\E: "), 2) << viewer.Text();
         const std::string report = FileText(target + "\\engine-report.txt");
-        EXPECT_EQ(ReportValue(report, "CommandLine"), ReportValue(report, "Folder") + "Engine.exe /OriginExe=\"" +
+        EXPECT_EQ(ReportValue(report, "CommandLine"), "\"" + ReportValue(report, "Folder") + "Engine.exe\" /OriginExe=\"" +
                                                           setup + "\" /TH_ID=" + ReportValue(report, "ThreadTag"))
             << "the span switches stay with the launcher";
         EXPECT_EQ(Installed(), "payload");

@@ -126,11 +126,11 @@ TEST(MainJobSetup, InstallsTheSampleProductAndCleansUp) {
     // The engine ran from a work folder below the temporary folder, and that folder is gone.
     std::string commandLine = One(report, "CommandLine");
     std::string tag = One(report, "ThreadTag");
-    size_t engineAt = commandLine.find("\\Engine.exe ");
-    ASSERT_NE(engineAt, std::string::npos) << commandLine;
-    std::string workFolder = commandLine.substr(0, engineAt);
+    size_t engineAt = commandLine.find("\\Engine.exe\" ");
+    ASSERT_TRUE(engineAt != std::string::npos && commandLine[0] == '"') << commandLine;
+    std::string workFolder = commandLine.substr(1, engineAt - 1);
     EXPECT_TRUE(StartsWith(TempFolder(true) + "SETUP_", workFolder, true)) << workFolder;
-    EXPECT_EQ(commandLine.substr(engineAt), "\\Engine.exe /TH_ID=" + tag + " /OriginExe=\"" + setup + "\"");
+    EXPECT_EQ(commandLine.substr(engineAt), "\\Engine.exe\" /TH_ID=" + tag + " /OriginExe=\"" + setup + "\"");
     EXPECT_FALSE(FolderExists(workFolder)) << workFolder;
 
     // Each file of the instructions installed byte for byte, then the agent and its settings.
