@@ -120,6 +120,15 @@ TEST_F(AgentFetchTest, AFailedDownloadIsReportedWhenDownloadsAreConfirmed) {
     const std::string url = WebBase() + "/" + name;
     EXPECT_EQ(error, url + " --- File Not Found !");
     EXPECT_EQ(boxes, std::vector<std::string>{"Attention: ATTENTION\r\n\r\n" + url + "\r\n\r\nUnable to Download File!\r\n"});
+
+    // A folder that lacks the file: "File not Found!".
+    TestFolder publication;
+    boxes.clear();
+    EXPECT_FALSE(Fetch(publication.Path(), name, kFetchSetup, boxes));
+    EXPECT_NE(error, "");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Attention: ATTENTION\r\n\r\n" + publication.Path() + "/" + name +
+                                              "\r\n\r\nFile not Found!\r\n"});
+    EXPECT_FALSE(FileExists(settings.AgentFolder() + name));
 }
 
 TEST_F(AgentFetchTest, ANameThatIsNoPlainFileIsRefusedBeforeAnythingIsDone) {

@@ -92,6 +92,7 @@ protected:
         layout.Files = {{"Engine.exe", EnginePath(), "", 0, true, ""},
                         {"Engine.ini", "", instructions, 0, false, ""},
                         {"v2.txt", "", "version 2", 0, false, ""}};
+        if (paddingBytes > 0) layout.Files.push_back({"padding.bin", "", Incompressible(paddingBytes), 0, false, ""});
         const std::string setup = folder + "\\setup2.exe";
         WriteLauncherWithPackage(layout, setup);
         ASSERT_TRUE(WriteFileText(folder + "\\upd.info",
@@ -142,7 +143,19 @@ protected:
     }
     bool EngineRan() const { return FileExists(product.File("engine-report.txt")); }
 
+    // Bytes that deflate cannot shrink, to make a setup that takes a while to download.
+    static std::string Incompressible(size_t count) {
+        std::string bytes(count, '\0');
+        uint32_t state = 12345;
+        for (char& byte : bytes) {
+            state = state * 1103515245u + 12345u;
+            byte = static_cast<char>(state >> 24);
+        }
+        return bytes;
+    }
+
     HttpServers servers;
+    size_t paddingBytes = 0;  // packed into the next setup Publish writes
     TestFolder product;
     std::string publication, app;
     DebugViewer viewer;
@@ -348,4 +361,28 @@ TEST_F(UpdateAgentTest, TestModeFetchesFromTheTestFolderOnItsDayOnly) {
         ASSERT_TRUE(WaitUntil([] { return FindWindowA(kCopyClass, nullptr) == nullptr; }, 20000)) << RunLog();
         DeleteFileA(product.File("X_agent.log").c_str());
     }
+}
+
+// Closing the agent's window during the download aborts it: the user is told, nothing is kept.
+TEST_F(UpdateAgentTest, ClosingTheWindowAbortsTheDownload) {
+    Install();
+    // A megabyte from the slow location (256 KB/s): the download takes about four seconds.
+    paddingBytes = 1 << 20;
+    Publish({kToken, 0, true,
+             "DownloadURL_UPDATE=" + servers.WebUrl("slow/" + publication) + "\r\nRequestConfirmationBeforeDownload=1\r\n"});
+    StartAgent();
+    EXPECT_EQ(Answer("&Yes"), "Confirm: CONFIRM\r\n\r\nSample 2 is out.Get it?\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return Logged("Download START: " + servers.WebUrl("slow/" + publication)); })) << RunLog();
+    HWND copy = FindWindowA(kCopyClass, nullptr);
+    EXPECT_TRUE(IsWindowVisible(copy)) << "the download shows its window";
+    // The transfer starts half a second after the log line; a close before that is forgotten.
+    Sleep(2000);
+    PostMessageA(copy, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Answer("&OK"), "Attention: ATTENTION\r\n\r\nFile Download Aborted!\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return Logged("PerformAutoUpdate() - END    Result=FALSE"); })) << RunLog();
+    EXPECT_FALSE(FileExists(product.File("setup2.exe")));
+    EXPECT_FALSE(EngineRan());
+    EXPECT_EQ(Setting("OriginalSetup", "VersionOriginal"), "1");
+    EXPECT_NE(FindWindowA(kCopyClass, nullptr), nullptr) << "the first close only aborts";
+    StopAgent();
 }
