@@ -386,3 +386,27 @@ TEST_F(UpdateAgentTest, ClosingTheWindowAbortsTheDownload) {
     EXPECT_NE(FindWindowA(kCopyClass, nullptr), nullptr) << "the first close only aborts";
     StopAgent();
 }
+
+// In test mode the agent probes every 5 s whatever its interval says, and a check the user asks
+// for that finds nothing says so (never a network error: only the folder counts).
+TEST_F(UpdateAgentTest, TestModeProbesEveryFiveSecondsAndReportsNothingNew) {
+    SavedRegistryValue mode("Software\\Brindle\\Vellum\\AutoUpdate", "TestMode");
+    SavedRegistryValue date("Software\\Brindle\\Vellum\\AutoUpdate", "TestModeDate");
+    SavedRegistryValue location("Software\\Brindle\\Vellum\\AutoUpdate", "TestModeURL");
+    TestFolder testFolder;
+    mode.Set("1");
+    date.Set(DateText(LocalTimeNow()));
+    location.Set(testFolder.Path());
+    // A day's interval, the last probe just now, and nothing newer than the installed version.
+    Install("ProbeSecondsInterval=86400\r\nProbeSecondsLast=" + std::to_string(LocalTimeNow()) + "\r\n");
+    ASSERT_TRUE(WriteFileText(testFolder.File("upd.info"), "[NewSetup]\r\nVersionNew=1\r\nStamp=7\r\n"));
+    StartAgent();
+    ASSERT_TRUE(WaitUntil([&] { return viewer.Count(" Fire  ") >= 2; }, 20000)) << viewer.Text();
+    EXPECT_TRUE(Logged("Download START: " + testFolder.File("upd.info")));
+    EXPECT_TRUE(Logged("GetOkToPerformAU = 3 - New version is not higher then old version"));
+
+    ASSERT_EQ(RunAndCapture(product.File("agent.exe"), "/TEST=2").ExitCode, 0u);
+    EXPECT_EQ(Answer("&Yes"), "Confirm: Look for a new Sample?\r\n\r\n\tPLEASE NOTE - You are now running in Test Mode!");
+    EXPECT_EQ(Answer("&OK"), "Attention: No new version.");
+    StopAgent();
+}
