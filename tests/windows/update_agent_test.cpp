@@ -162,6 +162,19 @@ protected:
     Listener listener{RegisterWindowMessageA("VellumUpdateNotice")};
 };
 
+// Test mode switched on in the registry for a test folder (the date is the test's to set); the
+// values are put back as they were when the test ends.
+struct TestModeValues {
+    explicit TestModeValues(const std::string& folder) {
+        Mode.Set("1");
+        Location.Set(folder);
+    }
+    SavedRegistryValue Mode{kTestModeSubkey, "TestMode"};
+    SavedRegistryValue Date{kTestModeSubkey, "TestModeDate"};
+    SavedRegistryValue Location{kTestModeSubkey, "TestModeURL"};
+    static constexpr char kTestModeSubkey[] = "Software\\Brindle\\Vellum\\AutoUpdate";
+};
+
 const std::vector<std::string> kWholeCycle = {"40,1", "40,2", "41,1", "41,2", "42,1", "42,2"};
 
 }  // namespace
@@ -330,12 +343,8 @@ TEST_F(UpdateAgentTest, RequestsSteerTheProbes) {
 // Test mode from the registry: today, every fetch comes from the test folder and the question
 // says so; with yesterday's date the publisher's server is asked.
 TEST_F(UpdateAgentTest, TestModeFetchesFromTheTestFolderOnItsDayOnly) {
-    SavedRegistryValue mode("Software\\Brindle\\Vellum\\AutoUpdate", "TestMode");
-    SavedRegistryValue date("Software\\Brindle\\Vellum\\AutoUpdate", "TestModeDate");
-    SavedRegistryValue location("Software\\Brindle\\Vellum\\AutoUpdate", "TestModeURL");
     TestFolder testFolder;
-    mode.Set("1");
-    location.Set(testFolder.Path());
+    TestModeValues testMode(testFolder.Path());
     const std::string accessLog = servers.Folder + "\\nginx-access.log";
     const struct {
         int64_t dayOffset;
@@ -343,7 +352,7 @@ TEST_F(UpdateAgentTest, TestModeFetchesFromTheTestFolderOnItsDayOnly) {
     } cases[] = {{0, true}, {-1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.on ? "today" : "yesterday");
-        date.Set(DateText(LocalTimeNow() + c.dayOffset * kSecondsPerDay));
+        testMode.Date.Set(DateText(LocalTimeNow() + c.dayOffset * kSecondsPerDay));
         Install("ProbeSecondsInterval=-1\r\n");
         Publish({kToken, 0, true, "RequestConfirmationBeforeDownload=1\r\n"});
         Publish({kToken, 0, true, "RequestConfirmationBeforeDownload=1\r\n"}, testFolder.Path());
@@ -390,13 +399,9 @@ TEST_F(UpdateAgentTest, ClosingTheWindowAbortsTheDownload) {
 // In test mode the agent probes every 5 s whatever its interval says, and a check the user asks
 // for that finds nothing says so (never a network error: only the folder counts).
 TEST_F(UpdateAgentTest, TestModeProbesEveryFiveSecondsAndReportsNothingNew) {
-    SavedRegistryValue mode("Software\\Brindle\\Vellum\\AutoUpdate", "TestMode");
-    SavedRegistryValue date("Software\\Brindle\\Vellum\\AutoUpdate", "TestModeDate");
-    SavedRegistryValue location("Software\\Brindle\\Vellum\\AutoUpdate", "TestModeURL");
     TestFolder testFolder;
-    mode.Set("1");
-    date.Set(DateText(LocalTimeNow()));
-    location.Set(testFolder.Path());
+    TestModeValues testMode(testFolder.Path());
+    testMode.Date.Set(DateText(LocalTimeNow()));
     // A day's interval, the last probe just now, and nothing newer than the installed version.
     Install("ProbeSecondsInterval=86400\r\nProbeSecondsLast=" + std::to_string(LocalTimeNow()) + "\r\n");
     ASSERT_TRUE(WriteFileText(testFolder.File("upd.info"), "[NewSetup]\r\nVersionNew=1\r\nStamp=7\r\n"));
