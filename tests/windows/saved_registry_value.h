@@ -8,12 +8,14 @@
 
 #include "foundation/unique_reg_key_win32.h"
 
-// A value under HKEY_CURRENT_USER that a test changes; what it held is put back at the end.
+// A value (under HKEY_CURRENT_USER unless another root is given) that a test changes; what it
+// held is put back at the end.
 class SavedRegistryValue {
 public:
-    SavedRegistryValue(const std::string& key, const std::string& name) : key_(key), name_(name) {
+    SavedRegistryValue(const std::string& key, const std::string& name, HKEY root = HKEY_CURRENT_USER)
+        : root_(root), key_(key), name_(name) {
         UniqueRegKey open;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_QUERY_VALUE, open.Receive()) != ERROR_SUCCESS) return;
+        if (RegOpenKeyExA(root_, key_.c_str(), 0, KEY_QUERY_VALUE, open.Receive()) != ERROR_SUCCESS) return;
         DWORD size = 0;
         if (RegQueryValueExA(open.Get(), name_.c_str(), nullptr, &type_, nullptr, &size) != ERROR_SUCCESS) return;
         bytes_.resize(size);
@@ -31,14 +33,14 @@ public:
     void Set(const std::string& text) { Write(REG_SZ, std::string(text.c_str(), text.size() + 1)); }
     void Remove() {
         UniqueRegKey open;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_SET_VALUE, open.Receive()) == ERROR_SUCCESS)
+        if (RegOpenKeyExA(root_, key_.c_str(), 0, KEY_SET_VALUE, open.Receive()) == ERROR_SUCCESS)
             RegDeleteValueA(open.Get(), name_.c_str());
     }
 
 private:
     void Write(DWORD type, const std::string& bytes) {
         UniqueRegKey open;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, open.Receive(),
+        ASSERT_EQ(RegCreateKeyExA(root_, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, open.Receive(),
                                   nullptr),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegSetValueExA(open.Get(), name_.c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
@@ -46,6 +48,7 @@ private:
                   ERROR_SUCCESS);
     }
 
+    HKEY root_;
     std::string key_, name_;
     bool existed_ = false;
     DWORD type_ = REG_NONE;
