@@ -11,6 +11,7 @@
 #include "update/agent_fetch_win32.h"
 #include "update/agent_tick.h"
 #include "update/fetched_identity.h"
+#include "update/information_cycle_win32.h"
 #include "update/perform_shot.h"
 #include "update/test_mode_win32.h"
 #include "update/update_checks_win32.h"
@@ -48,11 +49,7 @@ public:
         settings().SetSettingsStamp(settings().DescriptionStamp());
     }
     bool InformationPublication() override { return settings().AutoInform() == 1; }
-    void PerformAutoInform() override {
-        // Information publications are shown by the information cycle, which this agent does
-        // not have yet: say so rather than pass over the publication in silence.
-        LogLine("PerformAutoInform() - not available");
-    }
+    void PerformAutoInform() override { PerformAutoInformOnSystem(runtime_); }
     bool PerformAutoUpdate() override { return PerformAutoUpdateOnSystem(runtime_); }
     void ReStartAutoUpdateExe() override { ::ReStartAutoUpdateExe(runtime_); }
     bool RequestedCheck() override { return runtime_.State.CycleMode == 1; }

@@ -13,7 +13,9 @@
 #include "foundation/file_io_win32.h"
 #include "foundation/folder_tree_win32.h"
 #include "foundation/process_analysis_win32.h"
+#include "foundation/scramble_text.h"
 #include "http_servers.h"
+#include "link_recorder.h"
 #include "message_box_reader.h"
 #include "message_window.h"
 #include "package/identity_token.h"
@@ -414,4 +416,64 @@ TEST_F(UpdateAgentTest, TestModeProbesEveryFiveSecondsAndReportsNothingNew) {
     EXPECT_EQ(Answer("&Yes"), "Confirm: Look for a new Sample?\r\n\r\n\tPLEASE NOTE - You are now running in Test Mode!");
     EXPECT_EQ(Answer("&OK"), "Attention: No new version.");
     StopAgent();
+}
+
+// An information publication reached through a real probe: the information file fetched from
+// nginx and checked, its message shown (or its link opened), the version recorded as seen.
+TEST_F(UpdateAgentTest, InformationPublicationsAreShownOnlyFromThisProduct) {
+    LinkRecorder browser;
+    const std::string token = ScrambleToken(kToken);
+    const struct {
+        const char* name;
+        std::string file;
+        bool dialog;      // the dialog shows the body
+        bool linkOpened;  // without a dialog
+        const char* box;  // the identity box instead
+    } cases[] = {
+        {"the Hello file", "x|" + token + "|a|b|Hello", true, false, nullptr},
+        {"scrambled", ScrambleText("x|" + token + "|a|b|Hello", true, false), true, false, nullptr},
+        {"empty body, link opened", "x|" + token + "|a|b|", false, true, nullptr},
+        {"another product", "x|" + ScrambleToken("OTHER") + "|a|b|Hello", false, false,
+         "Error: ERROR\r\n\r\nBad Secret Token!\r\n"},
+        {"no separators", "Hello", false, false, "Error: ERROR\r\n\r\nBad Secret Token!\r\n"},
+    };
+    size_t opened = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Install("ProbeSecondsInterval=-1\r\n");
+        const std::string folder = servers.WebRoot + publication;
+        ASSERT_TRUE(WriteFileText(folder + "\\info.txt", c.file));
+        ASSERT_TRUE(WriteFileText(folder + "\\upd.info",
+                                  "[NewSetup]\r\nVersionNew=2\r\nStamp=7\r\nDownloadURL_UPDATE=" + Location() +
+                                      "\r\n[General]\r\nAutoInform=1\r\n[AutoInform]\r\nNameOfInformFile=info.txt\r\n"
+                                      "SizeOfInformFile=" + std::to_string(c.file.size()) +
+                                      "\r\nDownloadURL_INFORM=http://127.0.0.1/download/v2\r\n"));
+        DeleteFileA(product.File("X_agent.log").c_str());
+        StartAgent("/TEST=1");
+        if (c.dialog) {
+            HWND dialog = nullptr;
+            ASSERT_TRUE(WaitUntil([&] { return (dialog = FindWindowA("VRichEditBox", nullptr)) != nullptr; }, 30000));
+            EXPECT_EQ(WindowText(dialog), "New Version");
+            HWND text = GetWindow(dialog, GW_CHILD), button = FindWindowExA(dialog, nullptr, "Button", nullptr);
+            EXPECT_EQ(WindowText(text), "Hello");
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(WindowText(button), "Download");
+            PostMessageA(button, BM_CLICK, 0, 0);
+        } else if (c.box) {
+            EXPECT_EQ(Answer("&OK"), c.box);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return Logged("PerformAutoInform() - END "); }, 30000)) << RunLog();
+        const bool shown = c.dialog || c.linkOpened;
+        EXPECT_TRUE(Logged(std::string("PerformAutoInform() - END ") + (shown ? "TRUE" : "FALSE")));
+        EXPECT_EQ(Setting("OriginalSetup", "VersionOriginal"), shown ? "2" : "1");
+        EXPECT_EQ(Setting("OriginalSetup", "Stamp"), "7") << "the publication passed its checks";
+        EXPECT_EQ(FileExists(product.File("info.txt")), shown) << "another product's file is deleted";
+        if (shown) {
+            ASSERT_TRUE(browser.WaitForCount(++opened));
+            EXPECT_EQ(browser.Opened().back(), "http://127.0.0.1/download/v2");
+        }
+        ASSERT_TRUE(WaitUntil([] { return FindWindowA(kCopyClass, nullptr) == nullptr; }, 20000));
+        DeleteFileA(product.File("info.txt").c_str());
+    }
+    EXPECT_EQ(browser.Opened().size(), opened) << "nothing else was opened";
 }
