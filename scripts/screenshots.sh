@@ -26,6 +26,8 @@ shots=(
   "question-english question-en en_US.UTF-8"
   "question-german question-de de_DE.UTF-8"
   "question-hebrew question-he he_IL.UTF-8"
+  "information-english information-en en_US.UTF-8"
+  "information-hebrew information-he he_IL.UTF-8"
 )
 
 # Runs one scene until it reports its window, captures the screen and cuts the window out;

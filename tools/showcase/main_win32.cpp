@@ -3,7 +3,8 @@
 // input ends. Once the window is on screen, prints "window X Y WIDTH HEIGHT" (its outer
 // rectangle) on standard output, for a script that takes a picture of it.
 //
-// Scenes: progress, error, question-en, question-de, question-he. The Hebrew box (charset 177)
+// Scenes: progress, error, question-en, question-de, question-he, information-en and
+// information-he (the update agent's information dialog). The Hebrew box (charset 177)
 // expects the Hebrew ANSI code page 1255, which a process gets from a Hebrew locale.
 #include <windows.h>
 #include <commctrl.h>
@@ -15,6 +16,7 @@
 
 #include "foundation/system_info_win32.h"
 #include "lang/language_defaults.h"
+#include "ui/information_dialog_win32.h"
 #include "ui/message_box_layout.h"
 #include "ui/progress_window_win32.h"
 #include "ui/rich_message_box_win32.h"
@@ -79,6 +81,44 @@ int ShowBoxScene(const std::string& scene) {
                           "|\xE0\xE9\xF9\xE5\xF8|\xE1\xE9\xE8\xE5\xEC|&\xEB\xEF|&\xEC\xE0|", 177, 0);
     }
     return 0;
+}
+
+// A thread timer, dispatched by the information dialog's message loop.
+void CALLBACK ReportInformation(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowA("VRichEditBox", nullptr);
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    ReportWindow(dialog);
+}
+
+// The update agent's information dialog with a publisher's message and its download button;
+// the Hebrew one right to left.
+int ShowInformationScene(const std::string& scene) {
+    SetTimer(nullptr, 0, kReportDelayMs, ReportInformation);
+    InformationRequest request;
+    request.Link = "https://downloads.example.com/vellum-sample-2.exe";
+    request.Width = 380;
+    request.Height = 260;
+    request.FontName = "Tahoma";
+    request.FontSize = 8;
+    if (scene == "information-he") {
+        // "New version", "Download", "Version 2 of the product is ready. Its news: faster
+        // installation, Hebrew texts."
+        request.Title = "\xE2\xF8\xF1\xE4 \xE7\xE3\xF9\xE4";
+        request.ButtonCaption = "\xE4\xE5\xF8\xE3\xE4";
+        request.Text = "\xE2\xF8\xF1\xE4 2 \xF9\xEC \xE4\xEE\xE5\xF6\xF8 \xEE\xE5\xEB\xF0\xE4.\r\n\r\n"
+                       "\xE4\xE7\xE9\xE3\xE5\xF9\xE9\xED: \xE4\xFA\xF7\xF0\xE4 \xEE\xE4\xE9\xF8\xE4 "
+                       "\xE9\xE5\xFA\xF8, \xE8\xF7\xF1\xE8\xE9\xED \xE1\xF2\xE1\xF8\xE9\xFA.";
+        request.RightToLeft = true;
+        request.FontName = "Arial";
+        request.Charset = 177;
+    } else {
+        request.Title = "New Version";
+        request.ButtonCaption = "Download";
+        request.Text = "Vellum Sample 2 is out.\r\n\r\nWhat is new:\r\n- a faster setup\r\n- Hebrew texts\r\n\r\n"
+                       "Press Download to get it from the publisher's site.";
+    }
+    return ShowInformation(request) ? 0 : 1;
 }
 
 LRESULT CALLBACK ProgressProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -159,6 +199,11 @@ int main(int argc, char** argv) {
         CloseAtEndOfInput();
         return ShowBoxScene(scene);
     }
-    std::fprintf(stderr, "usage: showcase progress|error|question-en|question-de|question-he\n");
+    if (scene == "information-en" || scene == "information-he") {
+        CloseAtEndOfInput();
+        return ShowInformationScene(scene);
+    }
+    std::fprintf(stderr, "usage: showcase progress|error|question-en|question-de|question-he|information-en|"
+                         "information-he\n");
     return 2;
 }
