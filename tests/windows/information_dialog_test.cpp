@@ -122,6 +122,11 @@ TEST(InformationDialogTest, ShowsTheTextAsItIsAndOpensTheLinkFromItsButton) {
             EXPECT_EQ(view.TextFace, "Verdana") << "the default Tahoma gives Verdana for the text";
             EXPECT_EQ(view.ButtonFace, "Tahoma");
             EXPECT_TRUE(GetWindowLongA(view.Dialog, GWL_STYLE) & WS_THICKFRAME) << "the user can resize it";
+            RECT outer;
+            GetWindowRect(view.Dialog, &outer);
+            EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - 420) / 2) << "centred, 420 x 300";
+            EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - 300) / 2);
+            EXPECT_EQ(outer.right - outer.left, 420);
             RECT client;
             GetClientRect(view.Dialog, &client);
             ExpectPlace(view.Dialog, view.Text, LayOutInformation(client.right, client.bottom, true).Text);
