@@ -6,7 +6,7 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-packages=(cmake g++ ninja-build python3 zlib1g-dev libgtest-dev googletest
+packages=(cmake g++ ninja-build python3 zlib1g-dev libssl-dev openssl libgtest-dev googletest
           g++-mingw-w64-i686 libz-mingw-w64-dev
           wine wine32:i386 xvfb xauth x11-apps x11-utils imagemagick procps
           fonts-wine fonts-dejavu-core nginx-light)

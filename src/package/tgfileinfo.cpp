@@ -1,5 +1,7 @@
 #include "package/tgfileinfo.h"
 
+#include "package/publisher_key.h"
+
 #include <algorithm>
 
 #include "foundation/binary_file.h"
@@ -107,6 +109,14 @@ std::string TGFileInfo::DownloadIdentityToken(bool descramble) const {
 
 std::string TGFileInfo::PackageSize() const {
     return SUB::Item(downloadRecord_, kPackageSize, "");
+}
+
+std::string TGFileInfo::PublisherKey() const {
+    return PublisherKeyFromField(SUB::Item(agentRecord_, kPublisherKeyField, ""));
+}
+
+std::string TGFileInfo::DownloadPublisherKey() const {
+    return PublisherKeyFromField(SUB::Item(downloadRecord_, kPublisherKeyField, ""));
 }
 
 bool TGFileInfo::TokensMatch(const TGFileInfo& other) const {

@@ -33,6 +33,9 @@ public:
     std::string AgentFileName() const;
     std::string IdentityToken(bool descramble) const;
     bool HideSetup() const;
+    // The publisher's public key (DER) after the record's last field; empty without one. With a
+    // key, every file the agent fetches must carry the publisher's signature.
+    std::string PublisherKey() const;
 
     // Download record (header block 3).
     std::string DownloadURL() const;
@@ -41,6 +44,8 @@ public:
     std::string DownloadIdentityToken(bool descramble) const;
     std::string PackageSize() const;
     bool TokensMatch(const TGFileInfo& other) const;
+    // The key the web launcher checks its package's signature with; empty without one.
+    std::string DownloadPublisherKey() const;
 
     // Texts of the language table in the language chosen for the run, with built-in defaults.
     std::string GetLanguageText(const std::string& key, const std::string& def) const;

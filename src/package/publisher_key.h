@@ -1,0 +1,24 @@
+// A publisher's public key as a package carries it, and the detached signatures made with the
+// private key. A signature file ("NAME.sig" beside NAME) holds the bare RSA PKCS#1 v1.5
+// signature of the SHA-256 digest of NAME, most significant byte first, as long as the key's
+// modulus (384 bytes for RSA 3072). The key travels as its DER SubjectPublicKeyInfo: in PEM
+// files ("-----BEGIN PUBLIC KEY-----") and, base64 without line breaks, as the field after the
+// last one of the update-agent record and of the download record.
+#pragma once
+#include <string>
+
+inline constexpr int kPublisherKeyField = 5;
+inline constexpr char kSignatureSuffix[] = ".sig";
+
+// The DER bytes inside the first PEM block of that label ("PUBLIC KEY"); false when there is none
+// or it is no base64.
+bool PemBlock(const std::string& pem, const std::string& label, std::string& der);
+// A PEM block of the label, lines of 64 characters.
+std::string PemOf(const std::string& label, const std::string& der);
+
+// The record field of a key, and back (empty when the field holds none or no base64).
+std::string PublisherKeyField(const std::string& der);
+std::string PublisherKeyFromField(const std::string& field);
+
+// "SHA256:" and the digest of the DER bytes in lower-case hexadecimal.
+std::string KeyFingerprint(const std::string& der);
