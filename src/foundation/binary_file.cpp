@@ -1,5 +1,7 @@
 #include "foundation/binary_file.h"
 
+#include <vector>
+
 namespace {
 
 int SeekTo(std::FILE* f, int64_t offset, int origin) {
@@ -134,4 +136,17 @@ bool PatchFile(const std::string& path, int64_t offset, const void* data, size_t
     bool ok = offset >= 0 && SeekTo(file, offset, SEEK_SET) == 0 && std::fwrite(data, 1, n, file) == n;
     if (std::fclose(file) != 0) ok = false;
     return ok;
+}
+
+bool ReadFileInPieces(const std::string& path, const std::function<bool(const unsigned char*, size_t)>& consume) {
+    InputFile file(path);
+    if (!file.IsOpen()) return false;
+    std::vector<unsigned char> buffer(1 << 16);
+    int64_t done = 0;
+    while (done < file.Size()) {
+        const size_t got = file.Read(buffer.data(), buffer.size());
+        if (got == 0 || !consume(buffer.data(), got)) return false;
+        done += static_cast<int64_t>(got);
+    }
+    return true;
 }

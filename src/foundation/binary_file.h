@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 class InputFile {
@@ -58,6 +59,10 @@ private:
     std::FILE* file_ = nullptr;
     bool failed_ = false;
 };
+
+// Hands the whole file to consume piece by piece, in order; false when it cannot be opened or
+// read to its end, or when consume returns false.
+bool ReadFileInPieces(const std::string& path, const std::function<bool(const unsigned char*, size_t)>& consume);
 
 // Reads a whole (small) file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& contents);

@@ -1,7 +1,9 @@
 #include "package/publisher_key.h"
 
 #include "foundation/base64.h"
+#include "foundation/binary_file.h"
 #include "foundation/sha256.h"
+#include "package/rsa_key_der.h"
 
 bool PemBlock(const std::string& pem, const std::string& label, std::string& der) {
     const std::string begin = "-----BEGIN " + label + "-----", end = "-----END " + label + "-----";
@@ -36,4 +38,59 @@ std::string KeyFingerprint(const std::string& der) {
         text += kHex[byte & 15];
     }
     return text;
+}
+
+namespace {
+
+bool UsableSize(const std::string& modulus, std::string& error) {
+    const int bits = BitLength(modulus);
+    if (bits >= kMinimumKeyBits && bits <= kMaximumKeyBits) return true;
+    error = "an RSA key of " + std::to_string(bits) + " bits; use " + std::to_string(kMinimumKeyBits) + " to " +
+            std::to_string(kMaximumKeyBits) + " (vpack key --new makes 3072)";
+    return false;
+}
+
+}  // namespace
+
+bool CheckPublicKey(const std::string& der, std::string& error) {
+    RsaPublicKey key;
+    if (!ParseRsaPublicKey(der, key)) {
+        error = "not an RSA public key";
+        return false;
+    }
+    return UsableSize(key.Modulus, error);
+}
+
+bool ReadPublicKeyFile(const std::string& path, std::string& der, std::string& error) {
+    std::string pem;
+    if (!ReadWholeFile(path, pem)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!PemBlock(pem, "PUBLIC KEY", der)) {
+        error = path + ": no \"PUBLIC KEY\" PEM block (give the .pub file, not the private key)";
+        return false;
+    }
+    if (CheckPublicKey(der, error)) return true;
+    error = path + ": " + error;
+    return false;
+}
+
+bool ReadPrivateKeyFile(const std::string& path, RsaPrivateKey& key, std::string& error) {
+    std::string pem, der;
+    if (!ReadWholeFile(path, pem)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!PemBlock(pem, "RSA PRIVATE KEY", der) && !PemBlock(pem, "PRIVATE KEY", der)) {
+        error = path + ": no \"RSA PRIVATE KEY\" or \"PRIVATE KEY\" PEM block (an encrypted key must be decrypted first)";
+        return false;
+    }
+    if (!ParseRsaPrivateKey(der, key)) {
+        error = path + ": not an RSA private key";
+        return false;
+    }
+    if (UsableSize(key.Modulus, error)) return true;
+    error = path + ": " + error;
+    return false;
 }

@@ -5,6 +5,7 @@
 // files ("-----BEGIN PUBLIC KEY-----") and, base64 without line breaks, as the field after the
 // last one of the update-agent record and of the download record.
 #pragma once
+#include <cstddef>
 #include <string>
 
 inline constexpr int kPublisherKeyField = 5;
@@ -22,3 +23,20 @@ std::string PublisherKeyFromField(const std::string& field);
 
 // "SHA256:" and the digest of the DER bytes in lower-case hexadecimal.
 std::string KeyFingerprint(const std::string& der);
+
+struct RsaPrivateKey;
+
+// Keys shorter than this are refused: they no longer protect anything.
+inline constexpr int kMinimumKeyBits = 2048;
+inline constexpr int kMaximumKeyBits = 16384;
+// A signature is as long as the key's modulus.
+inline constexpr size_t kMaximumSignatureBytes = kMaximumKeyBits / 8;
+
+// A public key file ("PUBLIC KEY" PEM) read and checked to be an RSA key of a usable size; error
+// says what is wrong.
+bool ReadPublicKeyFile(const std::string& path, std::string& der, std::string& error);
+// A private key file ("RSA PRIVATE KEY" or "PRIVATE KEY" PEM).
+bool ReadPrivateKeyFile(const std::string& path, RsaPrivateKey& key, std::string& error);
+// The key as the package carries it when the DER bytes are a usable RSA public key; error says
+// what is wrong.
+bool CheckPublicKey(const std::string& der, std::string& error);

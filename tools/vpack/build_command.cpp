@@ -20,6 +20,7 @@
 #include "package/identity_token.h"
 #include "package/package_description.h"
 #include "package/package_writer.h"
+#include "package/publisher_key.h"
 #include "package/record_names.h"
 #include "package/tgfileinfo.h"
 #include "package/volume_writer.h"
@@ -94,13 +95,18 @@ const char kHelp[] =
     "                                     --volume-size, --copy-to-temp-first, --download-url\n"
     "                                     or --package-size.\n"
     "\n"
+    "Signed updates:\n"
+    "      --publisher-key=FILE           the publisher's public key (PEM, vpack key --new):\n"
+    "                                     the update agent and the web launcher then use a\n"
+    "                                     fetched file only with a valid FILE.sig beside it\n"
+    "\n"
     "  -h, --help                   show this help\n";
 
 enum OptionId {
     kStored = 1000, kConfirmTempDrive, kContinuesOnNextVolume, kCopyToTempFirst, kShowActivityBar,
     kAgentRunLog, kDownloadPackage, kAskBeforeDownload, kWriteAgentCopy, kUpdateAgent,
     kUpdateLocation, kUpdateDescription, kAgentFile, kIdentityToken, kHide,
-    kDownloadUrl, kPackageFile, kAlwaysDownload, kDownloadToken, kPackageSize, kVolumeSize, kWeb,
+    kDownloadUrl, kPackageFile, kAlwaysDownload, kDownloadToken, kPackageSize, kVolumeSize, kWeb, kPublisherKey,
 };
 
 const option kOptions[] = {
@@ -132,6 +138,7 @@ const option kOptions[] = {
     {"download-token", required_argument, nullptr, kDownloadToken},
     {"package-size", required_argument, nullptr, kPackageSize},
     {"web", required_argument, nullptr, kWeb},
+    {"publisher-key", required_argument, nullptr, kPublisherKey},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -151,6 +158,7 @@ struct BuildRequest {
     std::string DownloadToken;  // in clear
     bool Web = false;
     std::string WebUrl;
+    std::string PublisherKey;  // path of the public key file
     std::vector<std::string> Inputs;
 };
 
@@ -292,6 +300,7 @@ int ParseArguments(int argc, char** argv, BuildRequest& request) {
             request.Web = true;
             request.WebUrl = optarg;
             break;
+        case kPublisherKey: request.PublisherKey = optarg; break;
         case 'h': std::fputs(kHelp, stdout); return kExitOk;
         case ':': return UsageError("build", ("option needs a value: " + std::string(argv[optind - 1])).c_str());
         default: return UsageError("build", ("unknown option: " + std::string(argv[optind - 1])).c_str());
@@ -307,6 +316,23 @@ int ParseArguments(int argc, char** argv, BuildRequest& request) {
     if ((layout.Options & kOptCopyToTempFirst) && request.Stub.empty())
         return UsageError("build", "--copy-to-temp-first needs --stub: the launcher relaunches itself");
     return CheckWebRequest(request);
+}
+
+// The key goes after the last field of the update-agent record and, when the package has one,
+// of the download record: readers that know only the first five fields never see it.
+std::string AddPublisherKey(BuildRequest& request) {
+    std::string der, error;
+    if (!ReadPublicKeyFile(request.PublisherKey, der, error)) return error;
+    const bool hasDownloadRecord = request.Web || !RecordOf(request.DownloadFields).empty();
+    request.AgentFields.resize(kPublisherKeyField);
+    request.AgentFields.push_back(PublisherKeyField(der));
+    if (hasDownloadRecord) {
+        request.DownloadFields.resize(kPublisherKeyField);
+        request.DownloadFields.push_back(PublisherKeyField(der));
+    }
+    std::printf("publisher key %s: publish FILE.sig beside each file the agent%s fetches (vpack sign)\n",
+                KeyFingerprint(der).c_str(), hasDownloadRecord ? " or the web launcher" : "");
+    return std::string();
 }
 
 int Fail(const std::string& message) {
@@ -439,6 +465,10 @@ int RunBuild(int argc, char** argv) {
         if (!error.empty()) return Fail(request.Languages + ": " + error);
     }
     if (request.HasDownloadToken) request.DownloadFields[kFieldToken] = ScrambleToken(request.DownloadToken);
+    if (!request.PublisherKey.empty()) {
+        std::string error = AddPublisherKey(request);
+        if (!error.empty()) return Fail(error);
+    }
     layout.AgentRecord = RecordOf(request.AgentFields);
     layout.DownloadRecord = RecordOf(request.DownloadFields);
     layout.HasDownloadRecord = !layout.DownloadRecord.empty();

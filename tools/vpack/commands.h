@@ -12,6 +12,8 @@ int RunBuild(int argc, char** argv);
 int RunList(int argc, char** argv);
 int RunVerify(int argc, char** argv);
 int RunExtract(int argc, char** argv);
+int RunKey(int argc, char** argv);
+int RunSign(int argc, char** argv);
 
 // Reports a usage error on stderr with a pointer to --help; returns kExitUsage.
 int UsageError(const char* command, const char* message);

@@ -10,6 +10,7 @@
 #include "package/package_description.h"
 #include "package/package_file.h"
 #include "package/package_report.h"
+#include "package/publisher_key.h"
 
 namespace {
 
@@ -45,6 +46,18 @@ void PrintToken(const char* name, const std::string& scrambled) {
     PrintField(name, shown);
 }
 
+// The key's fingerprint, the way a publisher compares it with the one vpack key printed.
+void PrintPublisherKey(const std::string& record) {
+    const std::string field = SUB::Item(record, kPublisherKeyField, "");
+    if (field.empty()) {
+        PrintField("publisher key", "(none: fetched files are not signature-checked)");
+        return;
+    }
+    std::string error;
+    const std::string der = PublisherKeyFromField(field);
+    PrintField("publisher key", CheckPublicKey(der, error) ? KeyFingerprint(der) : "(unusable: " + error + ")");
+}
+
 void PrintTrailer(const PackageTrailer& trailer) {
     std::printf("Trailer:\n");
     for (const std::string& line : DescribeTrailer(trailer)) std::printf("  %s\n", line.c_str());
@@ -58,6 +71,7 @@ void PrintAgentRecord(const std::string& record) {
     PrintField("agent file", SUB::Item(record, 2, ""));
     PrintToken("identity token", SUB::Item(record, 3, ""));
     PrintField("hide flag", SUB::Item(record, 4, ""));
+    PrintPublisherKey(record);
 }
 
 void PrintDownloadRecord(const std::string& record, bool present) {
@@ -68,6 +82,7 @@ void PrintDownloadRecord(const std::string& record, bool present) {
     PrintField("always download", SUB::Item(record, 2, ""));
     PrintToken("download token", SUB::Item(record, 3, ""));
     PrintField("package size", SUB::Item(record, 4, ""));
+    PrintPublisherKey(record);
     std::string url = SUB::Item(record, 0, ""), name = SUB::Item(record, 1, "");
     if (!url.empty() && !name.empty()) PrintField("fetched from", url + "/" + name);
 }
