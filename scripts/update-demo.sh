@@ -5,7 +5,9 @@
 # it (the demo answers as the user), downloads it with its progress window, checks its token,
 # closes SampleApp the way the description says, runs the v2 setup, records the new version,
 # starts SampleApp again and starts itself anew. Prints each step from the agent's run log and
-# its listener notices, and saves pictures of the offer and of the download.
+# its listener notices, and saves pictures of the offer and of the download. The publisher signs
+# what it publishes: the agent carries the public key and uses only files whose signature
+# verifies. A last step publishes v3 with its setup changed after signing: the agent refuses it.
 
 # The agent's files and the Windows programs of the demo all show in the desktop of the setup.
 update_demo_desktop() {
@@ -54,10 +56,13 @@ run_update_demo() {
   demo="$out/update"
   rm -rf "$demo" && mkdir -p "$demo/v1" "$demo/v2"
   local location="http://127.0.0.1:$web_port/sample" v2_location="http://127.0.0.1:$web_port/slow/sample"
-  local options_v1=("${options[@]}" "--update-location=$location" --agent-run-log)
+  local options_v1=("${options[@]}" "--update-location=$location" --agent-run-log
+                    "--publisher-key=$demo/publisher.pub")
 
   echo "== update demo: v1 installed, v2 published on nginx, the agent updates the product"
   cp -p "$samples/product/"* "$programs/Engine.exe" "$programs/SampleApp.exe" "$demo/v1/"
+  echo "-- the publisher's key pair (the public key goes into the setups, the private key signs)"
+  "$vpack" key --new "$demo/publisher" | sed "s|$root/||; s/^/   /"
   cp -p "$demo/v1/"* "$demo/v2/"
   printf '\r\nThis is version 2 of the sample product.\r\n' >>"$demo/v2/readme.txt"
   sed -i 's/^VersionOriginal=1/VersionOriginal=2/' "$demo/v2/Engine.ini"
@@ -89,6 +94,8 @@ run_update_demo() {
     "RequestConfirmationBeforeDownload=1" "RequestConfirmationBeforeInstall=1" \
     "RunningProcess=<InstallDir>SampleApp.exe" "ShutDownMethod=Using WM_CLOSE" "RestartProcess=1" \
     "InformFinish=1" >"$servers/www/sample/sample.ini"
+  "$vpack" sign --key "$demo/publisher.key" "$servers/www/sample/sample-setup-2.exe" "$servers/www/sample/sample.ini" |
+    sed "s|$servers/www/|   |; s| of .* with key| with key|"
   local published
   published="$(now_seconds)"
 
@@ -156,8 +163,39 @@ run_update_demo() {
          "(with the demo's 3 x 1.5 s at the boxes and the engine's 1.5 s dialog)"
   fi
 
+  refuse_tampered_setup
   wine "$target\\SampleAgent.exe" /STOP=0 </dev/null >/dev/null 2>&1 || true
   wine taskkill /IM SampleApp.exe >/dev/null 2>&1 || true
+}
+
+# v3 is published signed, then one byte of its setup changes (a letter of the DOS stub's
+# message: the setup would still run). The user asks the agent to check: it fetches the setup,
+# finds that its signature does not verify, deletes it and says so; nothing runs.
+refuse_tampered_setup() {
+  echo "-- v3 published signed, then its setup changed by one byte on the server"
+  local www="$servers/www/sample" run_log="$target_unix/X_SampleAgent.log"
+  cp "$demo/sample-setup-2.exe" "$www/sample-setup-3.exe"
+  printf '%s\r\n' "[NewSetup]" "VersionNew=3" "Stamp=3" "ProgramName=Vellum Sample" \
+    "DownloadURL_UPDATE=http://127.0.0.1:$web_port/sample" "NameOfUpdateFile=sample-setup-3.exe" \
+    "SizeOfUpdateFile=$(stat -c %s "$www/sample-setup-3.exe")" "RunningProcess=<InstallDir>SampleApp.exe" \
+    "ShutDownMethod=Using WM_CLOSE" >"$www/sample.ini"
+  "$vpack" sign --key "$demo/publisher.key" "$www/sample-setup-3.exe" "$www/sample.ini" >/dev/null
+  printf 'X' | dd of="$www/sample-setup-3.exe" bs=1 seek=$((0x50)) conv=notrunc status=none
+  echo "-- the user asks for a check (SampleAgent.exe /TEST=2)"
+  LC_ALL=en_US.UTF-8 wine "$target\\SampleAgent.exe" /TEST=2 </dev/null >/dev/null 2>&1 || true
+  answer_box "&Yes" || return
+  answer_box "&OK" || return
+  local refused=""
+  for _ in $(seq 1 100); do
+    grep -q "Signature check failed: sample-setup-3.exe" "$run_log" 2>/dev/null && { refused=1; break; }
+    sleep 0.1
+  done
+  tr -d '\r' <"$run_log" | grep -E "Signature check failed|ERROR: " | tail -2 | sed 's/^/   /'
+  [ -n "$refused" ] || fail "the tampered setup was not refused"
+  local version
+  version="$(settings_value VersionOriginal)"
+  [ "$version" = 2 ] && echo "   VersionOriginal=2: nothing was installed" || fail "VersionOriginal is $version after the refusal"
+  [ ! -e "$target_unix/sample-setup-3.exe" ] && echo "   the refused setup is deleted" || fail "the refused setup is still there"
 }
 
 settings_value() {

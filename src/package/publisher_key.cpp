@@ -27,7 +27,10 @@ std::string PublisherKeyField(const std::string& der) {
 
 std::string PublisherKeyFromField(const std::string& field) {
     std::string der;
-    return Base64Decode(field, der) ? der : std::string();
+    if (field.empty() || Base64Decode(field, der)) return der;
+    // A damaged key must not read as no key, which would let unsigned files pass: bytes that no
+    // key can be made of make every check fail instead.
+    return std::string(1, '\0');
 }
 
 std::string KeyFingerprint(const std::string& der) {

@@ -17,7 +17,8 @@ bool PemBlock(const std::string& pem, const std::string& label, std::string& der
 // A PEM block of the label, lines of 64 characters.
 std::string PemOf(const std::string& label, const std::string& der);
 
-// The record field of a key, and back (empty when the field holds none or no base64).
+// The record field of a key, and back: empty only for an empty field; a field that is no base64
+// gives a key no check accepts.
 std::string PublisherKeyField(const std::string& der);
 std::string PublisherKeyFromField(const std::string& field);
 

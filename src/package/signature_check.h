@@ -9,3 +9,6 @@
 // read, a key the system refuses, a signature that does not match).
 bool FileSignatureValid(const std::string& publicKeyDer, const std::string& path, const std::string& signature,
                         std::string& why);
+// The same for bytes held in memory.
+bool BytesSignatureValid(const std::string& publicKeyDer, const std::string& bytes, const std::string& signature,
+                         std::string& why);

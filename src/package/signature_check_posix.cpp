@@ -4,7 +4,6 @@
 #include <openssl/x509.h>
 
 #include <memory>
-#include <vector>
 
 #include "foundation/binary_file.h"
 
@@ -17,10 +16,11 @@ struct DigestFree {
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
 
-}  // namespace
+using Consumer = std::function<bool(const unsigned char*, size_t)>;
 
-bool FileSignatureValid(const std::string& publicKeyDer, const std::string& path, const std::string& signature,
-                        std::string& why) {
+// feed hands the signed bytes to its consumer and says whether it could hand them all.
+bool SignatureValid(const std::string& publicKeyDer, const std::function<bool(const Consumer&)>& feed,
+                    const std::string& unreadable, const std::string& signature, std::string& why) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(publicKeyDer.data());
     std::unique_ptr<EVP_PKEY, KeyFree> key(d2i_PUBKEY(nullptr, &bytes, static_cast<long>(publicKeyDer.size())));
     if (!key || EVP_PKEY_base_id(key.get()) != EVP_PKEY_RSA) {
@@ -32,11 +32,11 @@ bool FileSignatureValid(const std::string& publicKeyDer, const std::string& path
         why = "the key cannot verify";
         return false;
     }
-    const bool read = ReadFileInPieces(path, [&](const unsigned char* piece, size_t size) {
+    const bool read = feed([&](const unsigned char* piece, size_t size) {
         return EVP_DigestVerifyUpdate(context.get(), piece, size) == 1;
     });
     if (!read) {
-        why = "cannot read " + path;
+        why = unreadable;
         return false;
     }
     if (EVP_DigestVerifyFinal(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
@@ -44,4 +44,23 @@ bool FileSignatureValid(const std::string& publicKeyDer, const std::string& path
         return true;
     why = "the signature does not match";
     return false;
+}
+
+}  // namespace
+
+bool FileSignatureValid(const std::string& publicKeyDer, const std::string& path, const std::string& signature,
+                        std::string& why) {
+    return SignatureValid(
+        publicKeyDer, [&](const Consumer& consume) { return ReadFileInPieces(path, consume); }, "cannot read " + path,
+        signature, why);
+}
+
+bool BytesSignatureValid(const std::string& publicKeyDer, const std::string& bytes, const std::string& signature,
+                         std::string& why) {
+    return SignatureValid(
+        publicKeyDer,
+        [&](const Consumer& consume) {
+            return consume(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        },
+        "", signature, why);
 }

@@ -1,6 +1,6 @@
 #include "package/signature_check.h"
 
-#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "foundation/binary_file.h"
@@ -25,10 +25,11 @@ bool ImportPublicKey(HCRYPTPROV provider, const std::string& der, UniqueCryptKey
                                     key.Receive()) != FALSE;
 }
 
-}  // namespace
+using Consumer = std::function<bool(const unsigned char*, size_t)>;
 
-bool FileSignatureValid(const std::string& publicKeyDer, const std::string& path, const std::string& signature,
-                        std::string& why) {
+// feed hands the signed bytes to its consumer and says whether it could hand them all.
+bool SignatureValid(const std::string& publicKeyDer, const std::function<bool(const Consumer&)>& feed,
+                    const std::string& unreadable, const std::string& signature, std::string& why) {
     UniqueCryptProvider provider;
     UniqueCryptKey key;
     UniqueCryptHash hash;
@@ -36,15 +37,15 @@ bool FileSignatureValid(const std::string& publicKeyDer, const std::string& path
         why = "the system refuses the key";
         return false;
     }
-    if (!CryptCreateHash(provider.Get(), CALG_SHA_256, 0, 0, hash.Receive())) {
+    if (!CryptCreateHash(provider.Get(), kCalgSha256, 0, 0, hash.Receive())) {
         why = "the system offers no SHA-256";
         return false;
     }
-    const bool read = ReadFileInPieces(path, [&](const unsigned char* piece, size_t size) {
+    const bool read = feed([&](const unsigned char* piece, size_t size) {
         return CryptHashData(hash.Get(), piece, static_cast<DWORD>(size), 0) != FALSE;
     });
     if (!read) {
-        why = "cannot read " + path;
+        why = unreadable;
         return false;
     }
     // CryptoAPI keeps signatures least significant byte first.
@@ -54,4 +55,23 @@ bool FileSignatureValid(const std::string& publicKeyDer, const std::string& path
         return true;
     why = "the signature does not match";
     return false;
+}
+
+}  // namespace
+
+bool FileSignatureValid(const std::string& publicKeyDer, const std::string& path, const std::string& signature,
+                        std::string& why) {
+    return SignatureValid(
+        publicKeyDer, [&](const Consumer& consume) { return ReadFileInPieces(path, consume); }, "cannot read " + path,
+        signature, why);
+}
+
+bool BytesSignatureValid(const std::string& publicKeyDer, const std::string& bytes, const std::string& signature,
+                         std::string& why) {
+    return SignatureValid(
+        publicKeyDer,
+        [&](const Consumer& consume) {
+            return consume(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        },
+        "", signature, why);
 }

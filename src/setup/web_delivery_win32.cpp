@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "foundation/command_line_win32.h"
+#include "foundation/debug_output_win32.h"
 #include "foundation/file_io_win32.h"
 #include "foundation/file_presence_win32.h"
 #include "foundation/file_time_win32.h"
@@ -13,6 +14,7 @@
 #include "package/agent_copy.h"
 #include "package/record_names.h"
 #include "package/tgfileinfo.h"
+#include "setup/publisher_signature_win32.h"
 #include "setup/setup_run_win32.h"
 #include "setup/temp_space.h"
 #include "transfer/html_error_page.h"
@@ -76,6 +78,16 @@ void DownloadAndRunPackage(SetupHost& host, const std::string& workFolder, const
         YieldX(0, 300);
         DisplayProgress(0, 0, 10, 0, 1, "");
         YieldX(0, 700);
+    }
+    if (error.empty()) {
+        // With a publisher key the package counts only with its signature from the same place.
+        const std::string key = own.DownloadPublisherKey();
+        std::string why;
+        const bool fromFolder = packagePath == localPath;
+        if (!key.empty() && !PublisherSigned(key, {fromFolder ? localPath : url, !fromFolder}, packagePath, "", why)) {
+            TraceLine(" Signature check failed: " + packageFileName + ": " + why);
+            ExplainHtmlErrorPage(packagePath, "", url, kBadToken, false, error);
+        }
     }
     if (error.empty()) {
         const TGFileInfo package = TGFileInfo::Create(packagePath);

@@ -8,6 +8,7 @@
 #include "foundation/path_utils.h"
 #include "package/record_names.h"
 #include "package/tgfileinfo.h"
+#include "setup/publisher_signature_win32.h"
 #include "transfer/html_error_page.h"
 #include "transfer/http_client_win32.h"
 #include "ui/progress_window_win32.h"
@@ -34,6 +35,18 @@ void ShowCopyProgress() {
         YieldX(0, 300);
     }
     DisplayProgress(0, 0, 0, 0, 1, "");
+}
+
+// With a publisher key in the agent's package, a fetched file counts only with its signature.
+bool PublisherSignatureHolds(const TGFileInfo& own, const FetchedFrom& from, const std::string& fileName,
+                             const std::string& localPath, const std::string& data) {
+    const std::string key = own.PublisherKey();
+    if (key.empty()) return true;
+    std::string why;
+    if (PublisherSigned(key, from, localPath, data, why)) return true;
+    TraceLine(" " + from.Source + ": " + why);
+    LogLine("Signature check failed: " + fileName);
+    return false;
 }
 
 }  // namespace
@@ -67,6 +80,7 @@ bool DownloadFileAU(AgentFetchContext& context, std::string location, const std:
     std::string data;
     // Only a file this fetch wrote is ever checked and used: nothing left from before counts.
     std::string localPath;
+    bool overHttp = false;
     const std::string agentCopy = settings.AgentFolder() + fileName;
     if (kind != kFetchDescription) DeleteFileA(agentCopy.c_str());
     if (FileExists(source)) {
@@ -84,6 +98,7 @@ bool DownloadFileAU(AgentFetchContext& context, std::string location, const std:
     } else if (!state.TestMode && HTTP_IsConnected()) {
         YieldX(0, 500);
         source = location + "/" + fileName;
+        overHttp = true;
         HTTP_SetAbort(false);
         if (kind != kFetchDescription) localPath = agentCopy;
         HTTP_DownloadFile(requested ? context.MainWindow : nullptr, source, localPath, data, &LauncherProgBar(),
@@ -95,8 +110,13 @@ bool DownloadFileAU(AgentFetchContext& context, std::string location, const std:
     LogLine("Download END:   " + source);
 
     bool result = false;
+    const bool fetched = errorText.empty() && (kind == kFetchDescription ? !data.empty() : !localPath.empty());
+    const bool signatureFailed = fetched && !PublisherSignatureHolds(context.OwnPackage, {source, overHttp}, fileName,
+                                                               localPath, data);
     if (kind == kFetchDescription) {
         if (errorText.empty() && !data.empty()) ExplainHtmlErrorPage("", data, source, "", false, errorText);
+        // Nothing of an unsigned description is used: it is reported like one of another product.
+        if (errorText.empty() && signatureFailed) ExplainHtmlErrorPage("", data, source, kBadToken, false, errorText);
         result = errorText.empty() && !data.empty();
         // An error page or nothing at all must not take the place of the last description.
         if (result) WriteStringToFile(settings.DescriptionPath(), data, 0, false, {});
@@ -105,7 +125,7 @@ bool DownloadFileAU(AgentFetchContext& context, std::string location, const std:
     const std::string boxButtons = settings.MsgBoxBtnText();
     const int charset = settings.MsgBoxCharSet();
     if (errorText.empty()) {
-        result = FetchedIdentityMatches(context.OwnPackage, localPath, kind);
+        result = !signatureFailed && FetchedIdentityMatches(context.OwnPackage, localPath, kind);
         if (!result) {
             std::string message;
             ExplainHtmlErrorPage(localPath, "", source, kBadToken, false, message);

@@ -51,6 +51,7 @@ TEST(PublisherKey, PemBlocksAndRecordFields) {
     const std::string field = PublisherKeyField(der);
     EXPECT_EQ(field.find('|'), std::string::npos) << "a field never holds the list's separator";
     EXPECT_EQ(PublisherKeyFromField(field), der);
-    EXPECT_EQ(PublisherKeyFromField("not base64!"), "");
+    EXPECT_EQ(PublisherKeyFromField(""), "");
+    EXPECT_EQ(PublisherKeyFromField("not base64!"), std::string(1, '\0')) << "damaged: a key, but none that verifies";
     EXPECT_EQ(KeyFingerprint("abc"), "SHA256:ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }

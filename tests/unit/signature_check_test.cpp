@@ -7,7 +7,7 @@
 #include "foundation/base64.h"
 #include "package/publisher_key.h"
 #include "package/rsa_key_der.h"
-#include "signature_fixtures.h"
+#include "support/signature_fixtures.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -90,7 +90,7 @@ TEST(PublisherKeyFiles, AcceptUsableRsaKeysOnly) {
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
-TEST(FileSignature, VerifiesOnlyTheSignedBytesWithTheSignersKey) {
+TEST(FileSignature, VerifiesOnlyTheSignedBytesWithTheSignersKeyOnDiskAndInMemory) {
     ScratchFolder folder;
     const std::string key = Der(kTestPublicKey, "PUBLIC KEY"), otherKey = Der(kOtherPublicKey, "PUBLIC KEY");
     const std::string signature = Bytes(kSignedMessageSignature);
@@ -120,6 +120,7 @@ TEST(FileSignature, VerifiesOnlyTheSignedBytesWithTheSignersKey) {
         std::string why;
         const std::string path = folder.Write("file", c.contents);
         EXPECT_EQ(FileSignatureValid(c.key, path, c.signature, why), c.valid) << c.what << ": " << why;
+        EXPECT_EQ(BytesSignatureValid(c.key, c.contents, c.signature, why), c.valid) << c.what << " in memory";
         if (!c.valid) {
             EXPECT_FALSE(why.empty()) << c.what;
         }

@@ -83,6 +83,14 @@ COLORREF PixelAt(HWND dialog, int x, int y) {
     return color;
 }
 
+// The pixel once it shows the expected colour, or the last one read after two seconds: the
+// controls paint on the dialog's thread, a moment after the window is found.
+COLORREF SettledPixel(HWND dialog, int x, int y, COLORREF expected) {
+    COLORREF color = PixelAt(dialog, x, y);
+    WaitUntil([&] { return (color = PixelAt(dialog, x, y)) == expected; }, 2000);
+    return color;
+}
+
 InformationRequest Request(const std::string& link) {
     InformationRequest request;
     request.Title = "New Version";
@@ -132,9 +140,9 @@ TEST(InformationDialogTest, ShowsTheTextAsItIsAndOpensTheLinkFromItsButton) {
             ExpectPlace(view.Dialog, view.Text, LayOutInformation(client.right, client.bottom, true).Text);
             // The band: a dark line, then button face; the window colour left of the text.
             const int band = LayOutInformation(client.right, client.bottom, true).BandTop;
-            EXPECT_EQ(PixelAt(view.Dialog, 1, band), GetSysColor(COLOR_3DDKSHADOW));
-            EXPECT_EQ(PixelAt(view.Dialog, 1, band + 20), GetSysColor(COLOR_BTNFACE));
-            EXPECT_EQ(PixelAt(view.Dialog, 1, band - 20), GetSysColor(COLOR_WINDOW));
+            EXPECT_EQ(SettledPixel(view.Dialog, 1, band, GetSysColor(COLOR_3DDKSHADOW)), GetSysColor(COLOR_3DDKSHADOW));
+            EXPECT_EQ(SettledPixel(view.Dialog, 1, band + 20, GetSysColor(COLOR_BTNFACE)), GetSysColor(COLOR_BTNFACE));
+            EXPECT_EQ(SettledPixel(view.Dialog, 1, band - 20, GetSysColor(COLOR_WINDOW)), GetSysColor(COLOR_WINDOW));
 
             SetWindowPos(view.Dialog, nullptr, 0, 0, 600, 450, SWP_NOMOVE | SWP_NOZORDER);
             GetClientRect(view.Dialog, &client);
@@ -162,7 +170,7 @@ TEST(InformationDialogTest, WithoutALinkThereIsNoButtonNorBandAndOnlyTheTitleBar
         RECT client;
         GetClientRect(view.Dialog, &client);
         ExpectPlace(view.Dialog, view.Text, LayOutInformation(client.right, client.bottom, false).Text);
-        EXPECT_EQ(PixelAt(view.Dialog, 1, client.bottom - 20), GetSysColor(COLOR_WINDOW));
+        EXPECT_EQ(SettledPixel(view.Dialog, 1, client.bottom - 20, GetSysColor(COLOR_WINDOW)), GetSysColor(COLOR_WINDOW));
         PostMessageA(view.Dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(view.Dialog); }));
     });

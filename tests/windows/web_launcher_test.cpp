@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "foundation/binary_file.h"
 #include "foundation/path_utils.h"
 #include "foundation/system_folders_win32.h"
 #include "http_servers.h"
@@ -14,8 +15,10 @@
 #include "package/agent_copy.h"
 #include "package/identity_token.h"
 #include "package/package_writer.h"
+#include "package/publisher_key.h"
 #include "polling.h"
 #include "support/file_text.h"
+#include "support/signature_fixtures.h"
 #include "test_support.h"
 
 namespace {
@@ -39,6 +42,7 @@ protected:
     }
     void TearDown() override {
         DeleteFileA((servers.WebRoot + packageName).c_str());
+        DeleteFileA((servers.WebRoot + packageName + ".sig").c_str());
         DeleteFileA(DownloadedPath().c_str());
     }
     // The engine installs data.txt and, when asked, the agent copy that lies in its folder.
@@ -65,6 +69,7 @@ protected:
         layout.AgentRecord = "|http://127.0.0.1/upd|upd.ini|agent.exe|||";
         layout.HasDownloadRecord = true;
         layout.DownloadRecord = DownloadRecord(baseUrl, packageName, kToken, size);
+        if (!publisherKey.empty()) layout.DownloadRecord += PublisherKeyField(publisherKey) + "|";
         layout.DownloadPackage = 1;
         layout.AskBeforeDownload = askBeforeDownload;
         layout.WriteAgentCopy = writeAgentCopy ? 1 : 0;
@@ -77,6 +82,7 @@ protected:
     bool Installed() const { return FileText(target + "\\data.txt") == "payload"; }
 
     HttpServers servers;
+    std::string publisherKey;  // DER; the web launcher's download record carries it when set
     std::string packageName;
     TestFolder folder;
     std::string target = folder.File("installed");
@@ -159,6 +165,52 @@ TEST_F(WebLauncherTest, WrongPackagesAreExplainedDeletedAndNotRun) {
             EXPECT_FALSE(FileExists(DownloadedPath()));
             EXPECT_EQ(run.ExitCode, 0u);
         }
+    }
+}
+
+// With a publisher key in its download record the launcher runs a package only when the
+// signature beside it, on the server or in the launcher's folder, verifies.
+TEST_F(WebLauncherTest, WithAPublisherKeyOnlyASignedPackageRuns) {
+    ASSERT_TRUE(PemBlock(kTestPublicKey, "PUBLIC KEY", publisherKey));
+    const std::string privateKey = folder.File("publisher.key");
+    ASSERT_TRUE(WriteFileText(privateKey, kTestPrivateKeyPkcs1));
+    const struct {
+        const char* name;
+        bool beside;        // the package lies beside the launcher, not on the server
+        bool sign;
+        bool changeAfter;   // a letter of the DOS stub's message changed after signing
+    } cases[] = {
+        {"signed", false, true, false},
+        {"signed, beside the launcher", true, true, false},
+        {"no signature", false, false, false},
+        {"changed after signing", false, true, true},
+        {"beside the launcher without its signature", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string package = c.beside ? folder.File(packageName) : servers.WebRoot + packageName;
+        WritePackage(package, kToken);
+        DeleteFileA((package + ".sig").c_str());
+        if (c.sign) {
+            ASSERT_EQ(RunAndCapture(VPACK_EXE, "sign --key \"" + privateKey + "\" \"" + package + "\"").ExitCode, 0u);
+        }
+        if (c.changeAfter) {
+            ASSERT_TRUE(PatchFile(package, 0x50, "X", 1));
+        }
+        const std::string launcher = WriteWebLauncher(c.beside ? servers.ClosedUrl("setups") : WebBase());
+        const bool runs = c.sign && !c.changeAfter;
+        if (runs) {
+            EXPECT_EQ(RunAndCapture(launcher, "", 120000).ExitCode, 5u);
+        } else {
+            BoxView error;
+            RunAnsweringBox(launcher, "", "&OK", error);
+            ASSERT_NE(error.Box, nullptr);
+            EXPECT_EQ(error.Plain, "ERROR\r\n\r\nBad Secret Token!\r\n");
+        }
+        EXPECT_EQ(Installed(), runs);
+        EXPECT_FALSE(FileExists(DownloadedPath())) << "a download is never kept";
+        DeleteFileA((target + "\\data.txt").c_str());
+        DeleteFileA(folder.File(packageName).c_str());
     }
 }
 

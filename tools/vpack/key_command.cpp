@@ -40,6 +40,7 @@ bool WriteNewFile(const std::string& path, const std::string& contents, bool own
 #ifdef _WIN32
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_BINARY;
     const int mode = _S_IREAD | _S_IWRITE;
+    (void)ownerOnly;  // Windows keeps who may read a file in its access list, not in mode bits
 #else
     const int flags = O_WRONLY | O_CREAT | O_EXCL;
     const int mode = ownerOnly ? 0600 : 0644;

@@ -93,7 +93,7 @@ bool SignFile(const RsaPrivateKey& key, const std::string& path, std::string& si
         error = "CryptoAPI refuses the private key";
         return false;
     }
-    if (!CryptCreateHash(provider.Get(), CALG_SHA_256, 0, 0, hash.Receive())) {
+    if (!CryptCreateHash(provider.Get(), kCalgSha256, 0, 0, hash.Receive())) {
         error = "CryptoAPI offers no SHA-256";
         return false;
     }
