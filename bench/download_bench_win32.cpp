@@ -9,19 +9,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_clock_win32.h"
 #include "foundation/unique_handle_win32.h"
 #include "transfer/http_client_win32.h"
 #include "transfer/wininet_api_win32.h"
 #include "ui/progress_window_win32.h"
 
 namespace {
-
-double Seconds() {
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // The platform's limit here: what WinINet delivers with nothing around it.
 int64_t BareLoop(const std::string& url, const std::string& path, DWORD readSize) {

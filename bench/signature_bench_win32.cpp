@@ -8,22 +8,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_clock_win32.h"
 #include "foundation/binary_file.h"
 #include "package/publisher_key.h"
 #include "package/signature_check.h"
 #include "setup/publisher_signature_win32.h"
 #include "transfer/http_client_win32.h"
-
-namespace {
-
-double Seconds() {
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {

@@ -301,9 +301,7 @@ int ParseArguments(int argc, char** argv, BuildRequest& request) {
             request.WebUrl = optarg;
             break;
         case kPublisherKey: request.PublisherKey = optarg; break;
-        case 'h': std::fputs(kHelp, stdout); return kExitOk;
-        case ':': return UsageError("build", ("option needs a value: " + std::string(argv[optind - 1])).c_str());
-        default: return UsageError("build", ("unknown option: " + std::string(argv[optind - 1])).c_str());
+        default: return CommonOption("build", id, argv, kHelp);
         }
     }
     for (int i = optind; i < argc; ++i) request.Inputs.push_back(argv[i]);

@@ -17,6 +17,12 @@ int RunSign(int argc, char** argv);
 
 // Reports a usage error on stderr with a pointer to --help; returns kExitUsage.
 int UsageError(const char* command, const char* message);
+// What getopt_long returned that no command handles itself: -h prints the help (kExitOk), a
+// missing value or an unknown option is a usage error. Returns the exit code.
+int CommonOption(const char* command, int id, char** argv, const char* help);
+// For sign and verify, whose one option is --key=FILE: -1 to go on with the arguments from
+// optind, else the exit code after the help or a usage error.
+int ParseKeyOption(const char* command, const char* help, int argc, char** argv, std::string& keyPath);
 // For a command that takes one package and no options: -1 to go on with argv[1]; otherwise the
 // exit code, after the help or a usage error.
 int OnePackageArgument(const char* command, const char* help, int argc, char** argv);

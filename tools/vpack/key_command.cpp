@@ -72,9 +72,7 @@ int RunKey(int argc, char** argv) {
         switch (id) {
         case kNew: name = optarg; break;
         case kBits: bits = static_cast<int>(ParseByteSize(optarg)); break;
-        case 'h': std::fputs(kHelp, stdout); return kExitOk;
-        case ':': return UsageError("key", ("option needs a value: " + std::string(argv[optind - 1])).c_str());
-        default: return UsageError("key", ("unknown option: " + std::string(argv[optind - 1])).c_str());
+        default: return CommonOption("key", id, argv, kHelp);
         }
     }
     if (optind != argc) return UsageError("key", "give the key's NAME with --new and nothing else");

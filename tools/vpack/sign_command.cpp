@@ -23,13 +23,6 @@ const char kHelp[] =
     "\n"
     "      --key=FILE   the private key (PEM, as 'vpack key --new' writes it)\n";
 
-enum { kKey = 1000 };
-const option kOptions[] = {
-    {"key", required_argument, nullptr, kKey},
-    {"help", no_argument, nullptr, 'h'},
-    {nullptr, 0, nullptr, 0},
-};
-
 void WarnWhenOthersCanRead(const std::string& path) {
 #ifndef _WIN32
     struct stat st {};
@@ -45,17 +38,8 @@ void WarnWhenOthersCanRead(const std::string& path) {
 
 int RunSign(int argc, char** argv) {
     std::string keyPath;
-    optind = 0;
-    opterr = 0;
-    int id;
-    while ((id = getopt_long(argc, argv, ":h", kOptions, nullptr)) != -1) {
-        switch (id) {
-        case kKey: keyPath = optarg; break;
-        case 'h': std::fputs(kHelp, stdout); return kExitOk;
-        case ':': return UsageError("sign", ("option needs a value: " + std::string(argv[optind - 1])).c_str());
-        default: return UsageError("sign", ("unknown option: " + std::string(argv[optind - 1])).c_str());
-        }
-    }
+    const int early = ParseKeyOption("sign", kHelp, argc, argv, keyPath);
+    if (early >= 0) return early;
     if (keyPath.empty()) return UsageError("sign", "--key PRIVATE is needed");
     if (optind == argc) return UsageError("sign", "give the files to sign");
 

@@ -32,13 +32,6 @@ const char kHelp[] =
     "\n"
     "      --key=FILE   the publisher's public key (PEM, as 'vpack key --new' writes it)\n";
 
-enum { kKey = 1000 };
-const option kOptions[] = {
-    {"key", required_argument, nullptr, kKey},
-    {"help", no_argument, nullptr, 'h'},
-    {nullptr, 0, nullptr, 0},
-};
-
 int VerifySignature(const std::string& keyPath, const std::string& path) {
     std::string key, error, signature;
     if (!ReadPublicKeyFile(keyPath, key, error)) {
@@ -73,17 +66,8 @@ int VerifyPackage(const char* path) {
 
 int RunVerify(int argc, char** argv) {
     std::string keyPath;
-    optind = 0;
-    opterr = 0;
-    int id;
-    while ((id = getopt_long(argc, argv, ":h", kOptions, nullptr)) != -1) {
-        switch (id) {
-        case kKey: keyPath = optarg; break;
-        case 'h': std::fputs(kHelp, stdout); return kExitOk;
-        case ':': return UsageError("verify", ("option needs a value: " + std::string(argv[optind - 1])).c_str());
-        default: return UsageError("verify", ("unknown option: " + std::string(argv[optind - 1])).c_str());
-        }
-    }
+    const int early = ParseKeyOption("verify", kHelp, argc, argv, keyPath);
+    if (early >= 0) return early;
     if (argc - optind != 1) return UsageError("verify", keyPath.empty() ? "give exactly one package file" : "give exactly one file");
     return keyPath.empty() ? VerifyPackage(argv[optind]) : VerifySignature(keyPath, argv[optind]);
 }

@@ -1,11 +1,10 @@
-#include "package/signature_check.h"
+#include "package/signature_backend.h"
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
 #include <memory>
 
-#include "foundation/binary_file.h"
 
 namespace {
 
@@ -16,11 +15,10 @@ struct DigestFree {
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
 
-using Consumer = std::function<bool(const unsigned char*, size_t)>;
+}  // namespace
 
-// feed hands the signed bytes to its consumer and says whether it could hand them all.
-bool SignatureValid(const std::string& publicKeyDer, const std::function<bool(const Consumer&)>& feed,
-                    const std::string& unreadable, const std::string& signature, std::string& why) {
+bool SignatureValid(const std::string& publicKeyDer, const SignedBytesFeed& feed, const std::string& unreadable,
+                    const std::string& signature, std::string& why) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(publicKeyDer.data());
     std::unique_ptr<EVP_PKEY, KeyFree> key(d2i_PUBKEY(nullptr, &bytes, static_cast<long>(publicKeyDer.size())));
     if (!key || EVP_PKEY_base_id(key.get()) != EVP_PKEY_RSA) {
@@ -44,23 +42,4 @@ bool SignatureValid(const std::string& publicKeyDer, const std::function<bool(co
         return true;
     why = "the signature does not match";
     return false;
-}
-
-}  // namespace
-
-bool FileSignatureValid(const std::string& publicKeyDer, const std::string& path, const std::string& signature,
-                        std::string& why) {
-    return SignatureValid(
-        publicKeyDer, [&](const Consumer& consume) { return ReadFileInPieces(path, consume); }, "cannot read " + path,
-        signature, why);
-}
-
-bool BytesSignatureValid(const std::string& publicKeyDer, const std::string& bytes, const std::string& signature,
-                         std::string& why) {
-    return SignatureValid(
-        publicKeyDer,
-        [&](const Consumer& consume) {
-            return consume(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        },
-        "", signature, why);
 }

@@ -1,9 +1,8 @@
-#include "package/signature_check.h"
+#include "package/signature_backend.h"
 
 #include <functional>
 #include <vector>
 
-#include "foundation/binary_file.h"
 #include "foundation/unique_crypt_win32.h"
 
 namespace {
@@ -25,11 +24,10 @@ bool ImportPublicKey(HCRYPTPROV provider, const std::string& der, UniqueCryptKey
                                     key.Receive()) != FALSE;
 }
 
-using Consumer = std::function<bool(const unsigned char*, size_t)>;
+}  // namespace
 
-// feed hands the signed bytes to its consumer and says whether it could hand them all.
-bool SignatureValid(const std::string& publicKeyDer, const std::function<bool(const Consumer&)>& feed,
-                    const std::string& unreadable, const std::string& signature, std::string& why) {
+bool SignatureValid(const std::string& publicKeyDer, const SignedBytesFeed& feed, const std::string& unreadable,
+                    const std::string& signature, std::string& why) {
     UniqueCryptProvider provider;
     UniqueCryptKey key;
     UniqueCryptHash hash;
@@ -55,23 +53,4 @@ bool SignatureValid(const std::string& publicKeyDer, const std::function<bool(co
         return true;
     why = "the signature does not match";
     return false;
-}
-
-}  // namespace
-
-bool FileSignatureValid(const std::string& publicKeyDer, const std::string& path, const std::string& signature,
-                        std::string& why) {
-    return SignatureValid(
-        publicKeyDer, [&](const Consumer& consume) { return ReadFileInPieces(path, consume); }, "cannot read " + path,
-        signature, why);
-}
-
-bool BytesSignatureValid(const std::string& publicKeyDer, const std::string& bytes, const std::string& signature,
-                         std::string& why) {
-    return SignatureValid(
-        publicKeyDer,
-        [&](const Consumer& consume) {
-            return consume(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        },
-        "", signature, why);
 }

@@ -1,0 +1,10 @@
+// The benchmarks' clock: seconds from the performance counter.
+#pragma once
+#include <windows.h>
+
+inline double Seconds() {
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
