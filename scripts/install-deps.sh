@@ -7,7 +7,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 packages=(cmake g++ ninja-build python3 zlib1g-dev libssl-dev openssl libgtest-dev googletest
-          g++-mingw-w64-i686 libz-mingw-w64-dev
+          g++-mingw-w64-i686 libz-mingw-w64-dev osslsigncode
           wine wine32:i386 xvfb xauth x11-apps x11-utils imagemagick procps
           fonts-wine fonts-dejavu-core nginx-light)
 if [ $# -gt 0 ]; then packages=("$@"); fi

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "authenticode.h"
 #include "commands.h"
 #include "foundation/binary_file.h"
 #include "foundation/sub_list.h"
@@ -95,6 +96,12 @@ const char kHelp[] =
     "                                     --volume-size, --copy-to-temp-first, --download-url\n"
     "                                     or --package-size.\n"
     "\n"
+    "Authenticode:\n"
+    "      --sign-with=PKCS12             sign the setup (and a web setup's package file) with\n"
+    "                                     the certificate and key in this PKCS #12 file, through\n"
+    "                                     osslsigncode; the package stays readable after it\n"
+    "      --sign-password-file=FILE      the PKCS #12 file's password, on the file's first line\n"
+    "\n"
     "Signed updates:\n"
     "      --publisher-key=FILE           the publisher's public key (PEM, vpack key --new):\n"
     "                                     the update agent and the web launcher then use a\n"
@@ -107,6 +114,7 @@ enum OptionId {
     kAgentRunLog, kDownloadPackage, kAskBeforeDownload, kWriteAgentCopy, kUpdateAgent,
     kUpdateLocation, kUpdateDescription, kAgentFile, kIdentityToken, kHide,
     kDownloadUrl, kPackageFile, kAlwaysDownload, kDownloadToken, kPackageSize, kVolumeSize, kWeb, kPublisherKey,
+    kSignWith, kSignPasswordFile,
 };
 
 const option kOptions[] = {
@@ -139,6 +147,8 @@ const option kOptions[] = {
     {"package-size", required_argument, nullptr, kPackageSize},
     {"web", required_argument, nullptr, kWeb},
     {"publisher-key", required_argument, nullptr, kPublisherKey},
+    {"sign-with", required_argument, nullptr, kSignWith},
+    {"sign-password-file", required_argument, nullptr, kSignPasswordFile},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -159,6 +169,7 @@ struct BuildRequest {
     bool Web = false;
     std::string WebUrl;
     std::string PublisherKey;  // path of the public key file
+    std::string SignWith, SignPasswordFile;  // Authenticode: the PKCS #12 file and its password's file
     std::vector<std::string> Inputs;
 };
 
@@ -301,6 +312,8 @@ int ParseArguments(int argc, char** argv, BuildRequest& request) {
             request.WebUrl = optarg;
             break;
         case kPublisherKey: request.PublisherKey = optarg; break;
+        case kSignWith: request.SignWith = optarg; break;
+        case kSignPasswordFile: request.SignPasswordFile = optarg; break;
         default: return CommonOption("build", id, argv, kHelp);
         }
     }
@@ -313,6 +326,10 @@ int ParseArguments(int argc, char** argv, BuildRequest& request) {
         return UsageError("build", "--continues-on-next-volume cannot be given with --volume-size, which sets it");
     if ((layout.Options & kOptCopyToTempFirst) && request.Stub.empty())
         return UsageError("build", "--copy-to-temp-first needs --stub: the launcher relaunches itself");
+    if (!request.SignPasswordFile.empty() && request.SignWith.empty())
+        return UsageError("build", "--sign-password-file needs --sign-with");
+    if (!request.SignWith.empty() && request.Stub.empty())
+        return UsageError("build", "--sign-with needs --stub: only a program can carry an Authenticode signature");
     return CheckWebRequest(request);
 }
 
@@ -391,7 +408,7 @@ PackageLayout LauncherOnly(const PackageLayout& layout) {
 
 // OUTPUT relaunches from the work folder and its copy reads OUTPUT.001. OUTPUT holds no
 // records, so the copy the launcher makes of itself in the temporary folder stays small.
-int WriteRelaunchingSetup(const BuildRequest& request) {
+int WriteRelaunchingSetup(const BuildRequest& request, std::vector<std::string>& outputs) {
     PackageLayout volumes = request.Layout;
     volumes.Options &= static_cast<uint8_t>(~kOptCopyToTempFirst);  // the volumes are read, never relaunched
     WrittenPackage written = WritePackageFiles(volumes, RelaunchFirstVolume(request.Output), request.VolumeSize);
@@ -401,6 +418,8 @@ int WriteRelaunchingSetup(const BuildRequest& request) {
         RemoveFiles(written.Paths);
         return Fail(error);
     }
+    outputs = written.Paths;
+    outputs.insert(outputs.begin(), request.Output);
     std::printf("%s: the launcher; its relaunched copy reads the package from %s\n", request.Output.c_str(),
                 written.Paths.front().c_str());
     PrintPackageFiles(volumes, written);
@@ -408,7 +427,7 @@ int WriteRelaunchingSetup(const BuildRequest& request) {
 }
 
 // The package file to upload and the web launcher that fetches it, both with one token.
-int WriteWebSetup(const BuildRequest& request) {
+int WriteWebSetup(const BuildRequest& request, std::vector<std::string>& outputs) {
     const std::string& name = request.DownloadFields[kFieldPackageFile];
     const std::string packagePath = PackageFileBeside(request.Output, name);
     const std::string token = request.HasDownloadToken ? request.DownloadToken : RandomToken();
@@ -435,6 +454,7 @@ int WriteWebSetup(const BuildRequest& request) {
         RemoveFiles({packagePath});
         return Fail(error);
     }
+    outputs = {request.Output, packagePath};
     std::printf("%s: %s files packed, %s bytes: upload it as %s/%s\n", packagePath.c_str(),
                 IntText(static_cast<int64_t>(package.Files.size())).c_str(), IntText(size).c_str(),
                 request.WebUrl.c_str(), name.c_str());
@@ -446,6 +466,23 @@ int WriteWebSetup(const BuildRequest& request) {
 }
 
 }  // namespace
+
+// Authenticode signatures of the programs written: the setup (the first volume of a set, the
+// launcher of a relaunching setup) and, for a web setup, the web launcher and its package file.
+// A setup that was asked to be signed and could not be is not left behind unsigned.
+int SignPrograms(const BuildRequest& request, const std::vector<std::string>& outputs) {
+    std::vector<std::string> programs = {request.Output};
+    if (request.Web) programs.push_back(outputs.back());
+    for (const std::string& program : programs) {
+        std::string error;
+        if (!SignWithAuthenticode(program, request.SignWith, request.SignPasswordFile, error)) {
+            RemoveFiles(outputs);
+            return Fail(error + "; nothing was kept");
+        }
+        std::printf("%s: signed with %s\n", program.c_str(), request.SignWith.c_str());
+    }
+    return kExitOk;
+}
 
 int RunBuild(int argc, char** argv) {
     BuildRequest request;
@@ -482,10 +519,18 @@ int RunBuild(int argc, char** argv) {
         run->IsRunFile = true;
         run->RunArguments = request.RunArguments;
     }
-    if (request.Web) return WriteWebSetup(request);
-    if (layout.Options & kOptCopyToTempFirst) return WriteRelaunchingSetup(request);
-    WrittenPackage written = WritePackageFiles(layout, request.Output, request.VolumeSize);
-    if (!written.Error.empty()) return Fail(written.Error);
-    PrintPackageFiles(layout, written);
-    return kExitOk;
+    std::vector<std::string> outputs;
+    int code = kExitOk;
+    if (request.Web) {
+        code = WriteWebSetup(request, outputs);
+    } else if (layout.Options & kOptCopyToTempFirst) {
+        code = WriteRelaunchingSetup(request, outputs);
+    } else {
+        WrittenPackage written = WritePackageFiles(layout, request.Output, request.VolumeSize);
+        if (!written.Error.empty()) return Fail(written.Error);
+        PrintPackageFiles(layout, written);
+        outputs = written.Paths;
+    }
+    if (code != kExitOk || request.SignWith.empty()) return code;
+    return SignPrograms(request, outputs);
 }

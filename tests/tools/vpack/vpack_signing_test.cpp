@@ -164,3 +164,26 @@ TEST_F(VpackSigningTest, BuildCarriesThePublicKeyAfterTheRecordsLastFieldAndList
     EXPECT_NE(wrong.Err.find("PUBLIC KEY"), std::string::npos) << wrong.Err;
     EXPECT_EQ(FileText(folder_.File("wrong.exe")), "");
 }
+
+TEST_F(VpackSigningTest, AuthenticodeOptionsNeedAProgramAndTheirCertificate) {
+    const std::string stub = folder_.Write("launcher.exe", StubImage(2048));
+    const std::string file = folder_.Write("a.txt", "a");
+    const struct {
+        std::vector<std::string> options;
+        int code;
+        const char* errorPart;
+    } cases[] = {
+        {{"--sign-password-file=pw.txt"}, 2, "needs --sign-with"},
+        {{"--sign-with=cert.p12"}, 2, "needs --stub"},
+        {{"-s", stub, "--sign-with=" + folder_.File("missing.p12")}, 1, "cannot read the certificate file"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"build", "-o", folder_.File("setup.exe")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(file);
+        Captured built = RunCaptured(RunBuild, args);
+        EXPECT_EQ(built.Code, c.code) << c.errorPart;
+        EXPECT_NE(built.Err.find(c.errorPart), std::string::npos) << built.Err;
+        EXPECT_EQ(FileText(folder_.File("setup.exe")), "") << "no setup is left unsigned";
+    }
+}
