@@ -16,6 +16,7 @@
 #include "foundation/binary_file.h"
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
+#include "installed_stub.h"
 #include "language_ini.h"
 #include "package/extract_package.h"
 #include "package/identity_token.h"
@@ -35,8 +36,10 @@ const char kHelp[] =
     "launcher stub and writes the setup to OUTPUT.\n"
     "\n"
     "  -o, --output=FILE            the setup file to write\n"
-    "  -s, --stub=FILE              the launcher image (launcher.exe); without it a bare\n"
-    "                               package is written (no executable image, no end marker)\n"
+    "  -s, --stub=FILE              the launcher image (launcher.exe); an installed vpack\n"
+    "                               takes PREFIX/share/vellum/launcher.exe without it, else a\n"
+    "                               bare package is written (no executable image, no end marker)\n"
+    "      --bare                   write a bare package even where a stub is installed\n"
     "  -r, --run=NAME               the packed file the launcher starts after extraction\n"
     "  -a, --run-args=TEXT          extra command-line text for that program\n"
     "  -l, --languages=FILE         language table: an INI file, one [Language] section each\n"
@@ -114,7 +117,7 @@ enum OptionId {
     kAgentRunLog, kDownloadPackage, kAskBeforeDownload, kWriteAgentCopy, kUpdateAgent,
     kUpdateLocation, kUpdateDescription, kAgentFile, kIdentityToken, kHide,
     kDownloadUrl, kPackageFile, kAlwaysDownload, kDownloadToken, kPackageSize, kVolumeSize, kWeb, kPublisherKey,
-    kSignWith, kSignPasswordFile,
+    kSignWith, kSignPasswordFile, kBare,
 };
 
 const option kOptions[] = {
@@ -148,6 +151,7 @@ const option kOptions[] = {
     {"web", required_argument, nullptr, kWeb},
     {"publisher-key", required_argument, nullptr, kPublisherKey},
     {"sign-with", required_argument, nullptr, kSignWith},
+    {"bare", no_argument, nullptr, kBare},
     {"sign-password-file", required_argument, nullptr, kSignPasswordFile},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
@@ -170,6 +174,7 @@ struct BuildRequest {
     std::string WebUrl;
     std::string PublisherKey;  // path of the public key file
     std::string SignWith, SignPasswordFile;  // Authenticode: the PKCS #12 file and its password's file
+    bool Bare = false;  // no stub, even an installed one
     std::vector<std::string> Inputs;
 };
 
@@ -313,11 +318,14 @@ int ParseArguments(int argc, char** argv, BuildRequest& request) {
             break;
         case kPublisherKey: request.PublisherKey = optarg; break;
         case kSignWith: request.SignWith = optarg; break;
+        case kBare: request.Bare = true; break;
         case kSignPasswordFile: request.SignPasswordFile = optarg; break;
         default: return CommonOption("build", id, argv, kHelp);
         }
     }
     for (int i = optind; i < argc; ++i) request.Inputs.push_back(argv[i]);
+    if (request.Bare && !request.Stub.empty()) return UsageError("build", "--bare and --stub exclude each other");
+    if (request.Stub.empty() && !request.Bare) request.Stub = InstalledStub();
     if (request.Output.empty()) return UsageError("build", "no output file given (-o)");
     if (request.Inputs.empty()) return UsageError("build", "no files to pack");
     if (!request.RunArguments.empty() && request.RunName.empty())
