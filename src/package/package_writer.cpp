@@ -9,6 +9,7 @@
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
 #include "package/package_file.h"
+#include "package/parallel_records.h"
 #include "package/record_names.h"
 #include "package/record_writer.h"
 
@@ -25,20 +26,16 @@ std::string WriteAll(const PackageLayout& layout, OutputFile& out, const std::st
     if (!error.empty()) return error;
 
     std::vector<uint64_t> sizes;
-    for (const PackageFileEntry& entry : layout.Files) {
-        ContentReader contents(entry);
-        if (!contents.Error().empty()) return contents.Error();
-        std::string header = StoredNameHeader(entry, true, error);
+    if (layout.CompressionLevel > 0 && layout.Files.size() > 1) {
+        error = WriteRecordsInParallel(layout, out, sizes);
         if (!error.empty()) return error;
-        // Stored records have their size up front: refuse before writing gigabytes.
-        if (layout.CompressionLevel == 0 && header.size() + contents.Size() > static_cast<uint64_t>(kMaxRecordBytes))
-            return entry.Name + " is too large for one record";
-        uint64_t taken = 0;
-        error = WriteRecordPiece(out, header, contents, layout.CompressionLevel, kMaxRecordBytes, taken);
-        if (!error.empty()) return error;
-        if (contents.Remaining() > 0) return entry.Name + " is too large for one record";
-        if (!contents.CheckEnded()) return contents.Error();
-        sizes.push_back(contents.Size());
+    } else {
+        for (const PackageFileEntry& entry : layout.Files) {
+            uint64_t size = 0;
+            error = WriteFileRecord(out, entry, layout.CompressionLevel, size);
+            if (!error.empty()) return error;
+            sizes.push_back(size);
+        }
     }
 
     PackageTrailer trailer = PackageTrailerFor(layout);

@@ -45,11 +45,35 @@ std::string WriteStoredPiece(OutputFile& out, const std::string& header, Content
     return std::string();
 }
 
+// A record assembled in memory, with what WriteDeflatedPiece asks of a file.
+class MemoryOutput {
+public:
+    explicit MemoryOutput(std::string& bytes) : bytes_(bytes) {}
+    bool Write(const void* data, size_t n) {
+        bytes_.append(static_cast<const char*>(data), n);
+        return true;
+    }
+    bool WriteU32(uint32_t value) {
+        unsigned char bytes[4];
+        PutU32(bytes, value);
+        return Write(bytes, 4);
+    }
+    int64_t Position() const { return static_cast<int64_t>(bytes_.size()); }
+    bool WriteAt(int64_t offset, const void* data, size_t n) {
+        bytes_.replace(static_cast<size_t>(offset), n, static_cast<const char*>(data), n);
+        return true;
+    }
+
+private:
+    std::string& bytes_;
+};
+
 // Deflates the header and contents into one zlib stream. Output is not known exactly until it
 // is flushed, so input is fed while the bound of everything since the last flush fits; when
 // it no longer does, a sync flush makes the output so far exact and the rest of the budget is
 // offered again. Each flush costs a few bytes and happens only near the end of the budget.
-std::string WriteDeflatedPiece(OutputFile& out, const std::string& header, ContentReader& contents, int level,
+template <typename Output>
+std::string WriteDeflatedPiece(Output& out, const std::string& header, ContentReader& contents, int level,
                                int64_t budget, uint64_t& taken) {
     taken = 0;
     z_stream stream{};
@@ -167,4 +191,33 @@ std::string WriteRecordPiece(OutputFile& out, const std::string& storedHeader, C
         return "no room for a record";
     return level > 0 ? WriteDeflatedPiece(out, storedHeader, contents, level, budget, taken)
                      : WriteStoredPiece(out, storedHeader, contents, budget, taken);
+}
+
+std::string DeflatedRecord(const std::string& storedHeader, ContentReader& contents, int level, std::string& record) {
+    record.clear();
+    uint64_t taken = 0;
+    if (level <= 0 || !RecordPieceFits(storedHeader.size(), contents.Remaining(), level, kMaxRecordBytes))
+        return "no room for a record";
+    MemoryOutput out(record);
+    std::string error = WriteDeflatedPiece(out, storedHeader, contents, level, kMaxRecordBytes, taken);
+    if (error.empty() && contents.Remaining() > 0) error = "too large for one record";
+    return error;
+}
+
+std::string WriteFileRecord(OutputFile& out, const PackageFileEntry& entry, int level, uint64_t& size) {
+    ContentReader contents(entry);
+    if (!contents.Error().empty()) return contents.Error();
+    std::string error;
+    const std::string header = StoredNameHeader(entry, true, error);
+    if (!error.empty()) return error;
+    // Stored records have their size up front: refuse before writing gigabytes.
+    if (level == 0 && header.size() + contents.Size() > static_cast<uint64_t>(kMaxRecordBytes))
+        return entry.Name + " is too large for one record";
+    uint64_t taken = 0;
+    error = WriteRecordPiece(out, header, contents, level, kMaxRecordBytes, taken);
+    if (!error.empty()) return error;
+    if (contents.Remaining() > 0) return entry.Name + " is too large for one record";
+    if (!contents.CheckEnded()) return contents.Error();
+    size = contents.Size();
+    return std::string();
 }

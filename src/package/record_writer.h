@@ -50,3 +50,11 @@ bool RecordPieceFits(size_t headerSize, uint64_t contentsLeft, int level, int64_
 // returns an error text, empty on success. Call only when RecordPieceFits.
 std::string WriteRecordPiece(OutputFile& out, const std::string& storedHeader, ContentReader& contents,
                              int level, int64_t budget, uint64_t& taken);
+
+// The same record, deflated whole into memory (level 1 to 9): the bytes WriteRecordPiece would
+// write for contents that fit one record. Returns an error text, empty on success.
+std::string DeflatedRecord(const std::string& storedHeader, ContentReader& contents, int level, std::string& record);
+
+// One file as one whole record at the end of out (level 0 stores it); size receives the file's
+// size. Returns an error text, empty on success.
+std::string WriteFileRecord(OutputFile& out, const PackageFileEntry& entry, int level, uint64_t& size);
