@@ -46,6 +46,12 @@ std::string Expanded(const std::string& text) {
     return length > 0 && length <= sizeof buffer ? std::string(buffer) : text;
 }
 
+// A value as an INI reader returns it: one pair of double quotes around it goes (they keep its
+// blanks in the file).
+std::string AsRead(const std::string& value) {
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"' ? value.substr(1, value.size() - 2) : value;
+}
+
 // Lines "key=value" of the engine's report; keys repeat (Installed).
 std::multimap<std::string, std::string> ReportLines(const std::string& text) {
     std::multimap<std::string, std::string> lines;
@@ -153,5 +159,5 @@ TEST(MainJobSetup, InstallsTheSampleProductAndCleansUp) {
     ASSERT_FALSE(instructions.AgentSettings.empty());
     for (const auto& [section, values] : instructions.AgentSettings)
         for (const auto& [key, value] : values)
-            EXPECT_EQ(ReadIniString(settings, section, key, "(none)"), Expanded(value)) << key;
+            EXPECT_EQ(ReadIniString(settings, section, key, "(none)"), AsRead(Expanded(value))) << key;
 }
