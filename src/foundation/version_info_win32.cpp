@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
 #include <vector>
 
 #include "foundation/debug_output_win32.h"
+#include "foundation/failure.h"
 #include "foundation/module_path_win32.h"
 #include "foundation/system_info_win32.h"
 #include "foundation/version_text.h"
@@ -24,12 +24,12 @@ using QueryValueProc = BOOL(WINAPI*)(LPCVOID, LPCSTR, LPVOID*, PUINT);
 template <typename Proc>
 Proc EntryAs(FARPROC entry, const char* name) {
     if (entry == nullptr)
-        throw std::runtime_error(std::string("version.dll has no ") + name);
+        throw Failure(std::string("version.dll has no ") + name);
     return reinterpret_cast<Proc>(reinterpret_cast<void*>(entry));
 }
 
-std::runtime_error SystemFailure(const char* step) {
-    return std::runtime_error(std::string(step) + ": " + LastSystemErrorText());
+Failure SystemFailure(const char* step) {
+    return Failure(std::string(step) + ": " + LastSystemErrorText());
 }
 
 std::string FixedFileVersion(const std::string& path) {
@@ -54,7 +54,7 @@ std::string FixedFileVersion(const std::string& path) {
     UINT length = 0;
     if (!queryValue(info.data(), "\\", &value, &length) || value == nullptr ||
         length < sizeof(VS_FIXEDFILEINFO))
-        throw std::runtime_error("no fixed file version");
+        throw Failure("no fixed file version");
     const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
     return FileVersionText(fixed->dwFileVersionMS, fixed->dwFileVersionLS);
 }

@@ -3,21 +3,21 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "foundation/failure.h"
 #include "package/no_follow_file.h"
 
 // A damaged compressed record: the text is zlib's standard message for the code.
-class EZLibError : public std::runtime_error {
+class EZLibError : public Failure {
 public:
-    explicit EZLibError(const std::string& message) : std::runtime_error(message) {}
+    explicit EZLibError(const std::string& message) : Failure(message) {}
 };
 // A record whose stored bytes run past the end of its volume.
-class EPackageDamaged : public std::runtime_error {
+class EPackageDamaged : public Failure {
 public:
-    explicit EPackageDamaged(const std::string& message) : std::runtime_error(message) {}
+    explicit EPackageDamaged(const std::string& message) : Failure(message) {}
 };
 
 // What a progress call asks of the bars.
