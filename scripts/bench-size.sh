@@ -8,6 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$root/build/win32/Engine.exe" "$work/"
+mkdir -p "$work/web"
 "$root/build/native/vpack" build --stub "$root/build/win32/launcher.exe" -o "$work/web/setup.exe" --run=Engine.exe \
   --web=https://downloads.example.com/product --package-file=product.exe "$work/Engine.exe" >/dev/null
 echo "a web launcher (its package on the server): $(stat -c %s "$work/web/setup.exe") bytes"
