@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/date_time.h"
+#include "foundation/function_ref.h"
 #include "foundation/path_utils.h"
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
@@ -52,8 +53,7 @@ public:
     }
 
     // Every occurrence, left to right, by what valueAt gives for its position.
-    template <typename ValueAt>
-    void ReplaceEach(const std::string& placeholder, ValueAt valueAt) {
+    void ReplaceEach(const std::string& placeholder, FunctionRef<std::string(size_t)> valueAt) {
         for (size_t at = Find(placeholder); at != std::string::npos;) {
             const std::string value = valueAt(at);
             Replace(at, placeholder.size(), value);
@@ -62,8 +62,7 @@ public:
     }
 
     // Every occurrence by value(), which is asked only when the placeholder occurs.
-    template <typename Value>
-    void ReplacePlain(const std::string& placeholder, Value value) {
+    void ReplacePlain(const std::string& placeholder, FunctionRef<std::string()> value) {
         if (!Contains(placeholder)) return;
         const std::string text = value();
         ReplaceEach(placeholder, [&](size_t) { return text; });
@@ -84,9 +83,8 @@ bool IsListWithDelimiter(const std::string& text, char c) {
 // A folder joined to what follows it: the suffix goes between, unless the placeholder ends
 // the text or is followed by a blank or by the delimiter of a list. Decided for each
 // occurrence, so "<InstallDir> <InstallDir>x" joins the second one only.
-template <typename Value>
 void ReplaceFolder(Expansion& text, const std::string& placeholder, const std::string& suffix,
-                   Value value) {
+                   FunctionRef<std::string()> value) {
     if (!text.Contains(placeholder)) return;
     const std::string folder = value();
     const std::string& whole = text.Text();
