@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr DWORD kStillActive = 259;
 constexpr char kSpanDiskKey[] = "HKEY_CURRENT_USER\\Software\\Brindle\\Vellum\\SpanDisk";
 
 void Wait(int milliseconds) {
@@ -85,10 +84,11 @@ bool RunEngine(SetupHost& host, const std::string& runName, const std::string& a
 }  // namespace
 
 void WaitForEngineExit(HANDLE process) {
-    DWORD code = 0;
+    // The process's end, not its exit code: an engine may end with 259, the code Windows reports
+    // for a process that still runs, and the launcher would wait for ever.
     do {
         Wait(500);
-    } while (GetExitCodeProcess(process, &code) && code == kStillActive);
+    } while (WaitForSingleObject(process, 0) == WAIT_TIMEOUT);
 }
 
 bool RunPackage(SetupHost& host, std::string workFolder, const std::string& packagePath,

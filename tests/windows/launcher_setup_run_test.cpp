@@ -115,6 +115,15 @@ TEST_F(SetupRunTest, PlainRunInstallsTakesTheEnginesExitCodeAndCleansUp) {
     EXPECT_EQ(GlobalFindAtomA((kCompletionAtomPrefix + tag).c_str()), 0) << "the atom is gone";
 }
 
+// 259 is what Windows reports for a process that still runs; an engine that ends with it has
+// ended all the same.
+TEST_F(SetupRunTest, AnEngineEndingWith259IsSeenToHaveEnded) {
+    const ProcessResult run = RunAndCapture(WriteSetup(Layout(Instructions(259))), "", 30000);
+    EXPECT_EQ(run.ExitCode, 259u) << "99: the launcher was still waiting after 30 s";
+    EXPECT_EQ(FileText(target + "\\data.txt"), "payload");
+    EXPECT_FALSE(FolderExists(ReportValue(Report(), "Folder"))) << "the work folder is removed";
+}
+
 TEST_F(SetupRunTest, CommandLineCarriesTheSwitchesAsAgreed) {
     std::string slashed = ReplaceChar(folder.File("setup.exe"), '\\', '/');
     struct Case {
