@@ -3,14 +3,7 @@
 # WinINet loop on the same 100 MB file in the same run, the peak memory of that process, and
 # curl on the same file for scale.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/build.sh" >/dev/null
-state="$root/build/bench-download"
-"$root/tests/http/servers.sh" start "$state" >/dev/null
-source "$root/scripts/wine-env.sh"
-wine_up 1
-trap '"$root/tests/http/servers.sh" stop "$state"; wine_down' EXIT
-port="$(sed -n 's/^web=//p' "$state/servers.txt")"
+source "$(dirname "$0")/bench-servers.sh" bench-download
 head -c 100000000 /dev/urandom >"$state/www/100MB.bin"
 url="http://127.0.0.1:$port/100MB.bin"
 mkdir -p "$state/out"

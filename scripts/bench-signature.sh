@@ -3,14 +3,7 @@
 # downloaded from nginx on 127.0.0.1 by the launcher's HTTP client, then checked the way the
 # update agent and the web launcher check it (the .sig fetched from beside it, CryptoAPI).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/build.sh" >/dev/null
-state="$root/build/bench-signature"
-"$root/tests/http/servers.sh" start "$state" >/dev/null
-source "$root/scripts/wine-env.sh"
-wine_up 1
-trap '"$root/tests/http/servers.sh" stop "$state"; wine_down' EXIT
-port="$(sed -n 's/^web=//p' "$state/servers.txt")"
+source "$(dirname "$0")/bench-servers.sh" bench-signature
 rm -f "$state/publisher.key" "$state/publisher.pub"
 "$root/build/native/vpack" key --new "$state/publisher" >/dev/null
 head -c 100000000 /dev/urandom >"$state/www/setup.exe"

@@ -50,3 +50,16 @@ private:
     std::string name_;
     bool registered_;
 };
+
+// The class of a box-like window: redrawn whole when resized, double clicks, the arrow cursor,
+// the button face behind its controls.
+inline WNDCLASSA BoxWindowClass(HINSTANCE instance, WNDPROC procedure, const char* name) {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = name;
+    return windowClass;
+}

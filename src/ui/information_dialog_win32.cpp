@@ -103,17 +103,6 @@ HFONT MakeFont(int height, int charset, const std::string& face) {
                        face.c_str());
 }
 
-WNDCLASSA DialogClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    windowClass.lpfnWndProc = DialogProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kDialogClass;
-    return windowClass;
-}
-
 void ShowDialog(const InformationRequest& request, const std::string& link) {
     DialogState& state = State();
     state = DialogState();
@@ -122,7 +111,7 @@ void ShowDialog(const InformationRequest& request, const std::string& link) {
     const UniqueFont buttonFont(MakeFont(-MulDiv(request.FontSize, ScreenDpi(), 72), request.Charset, request.FontName));
     const UniqueFont textFont(MakeFont(kTextCellHeight, request.Charset, InformationTextFace(request.FontName)));
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    const UniqueWindowClass dialogClass(DialogClass(instance));
+    const UniqueWindowClass dialogClass(BoxWindowClass(instance, DialogProc, kDialogClass));
 
     const int left = (GetSystemMetrics(SM_CXSCREEN) - request.Width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - request.Height) / 2;

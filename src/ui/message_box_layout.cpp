@@ -79,14 +79,14 @@ int NeighbourButton(int focused, int count, bool forward) {
 }
 
 std::string BoxTextForSelector(int selector, const std::string& text, const std::string& title) {
-    if (selector != 0) return text;
+    if (selector != kSelectorTitled) return text;
     std::string shown = SUB::HasItem(kBoxTitleList, title, false) ? UpperCaseAscii(title) : title;
     return "<<b>" + shown + "</b><P><P>" + text + "<P>";
 }
 
 uint32_t BoxFlagsFor(int selector, int charset, uint32_t flags) {
     if (charset == 177 || charset == 178) flags |= kBoxRightAligned | kBoxRtlReading;
-    if (selector == 2) flags |= kBoxNoClose;
+    if (selector == kSelectorNoClose) flags |= kBoxNoClose;
     return flags | kBoxAlwaysAdded;
 }
 

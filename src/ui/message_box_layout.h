@@ -62,9 +62,12 @@ int LetterKeyChoice(const std::vector<BoxButton>& buttons, char key);
 // forward gives the first, backward the last.
 int NeighbourButton(int focused, int count, bool forward);
 
-// The text and flags that the entry points hand to the box. Selector 0 puts the title in
-// bold as a first line (upper-cased when it is one of the default titles); charsets 177 and
-// 178 read right to left; selector 2 greys the close box.
+// How a box shows: titled puts the title in bold as a first line (upper-cased when it is one of
+// the default titles), plain shows the text alone, no-close greys the close box.
+enum BoxSelector { kSelectorTitled = 0, kSelectorPlain = 1, kSelectorNoClose = 2 };
+
+// The text and flags that the entry points hand to the box, by selector; charsets 177 and 178
+// read right to left.
 std::string BoxTextForSelector(int selector, const std::string& text, const std::string& title);
 uint32_t BoxFlagsFor(int selector, int charset, uint32_t flags);
 

@@ -215,18 +215,6 @@ private:
     HWND window_;
 };
 
-// The box's window class, registered while a box is open.
-WNDCLASSA BoxClass(HINSTANCE instance) {
-    WNDCLASSA boxClass{};
-    boxClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    boxClass.lpfnWndProc = BoxProcedure;
-    boxClass.hInstance = instance;
-    boxClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    boxClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    boxClass.lpszClassName = kBoxClass;
-    return boxClass;
-}
-
 HFONT MakeBoxFont() {
     const BoxFontSettings& settings = FontSettings();
     return CreateFontA(-PointsToPixels(settings.Size), 0, 0, 0, 0, FALSE, FALSE, FALSE,
@@ -342,7 +330,8 @@ int RichMessageBox(HWND owner, const std::string& text, const std::string& title
     UniqueModule boxReference("RICHED32.DLL");
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    const UniqueWindowClass boxClass(BoxClass(instance));
+    // Registered while a box is open.
+    const UniqueWindowClass boxClass(BoxWindowClass(instance, BoxProcedure, kBoxClass));
     state.Box = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kBoxClass, title.c_str(),
                                 WS_VISIBLE | WS_CAPTION | WS_SYSMENU, -100, -100, 10, 10, owner, nullptr, instance,
                                 nullptr);

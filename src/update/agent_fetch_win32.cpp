@@ -12,7 +12,7 @@
 #include "transfer/html_error_page.h"
 #include "transfer/http_client_win32.h"
 #include "ui/progress_window_win32.h"
-#include "ui/rich_message_box_win32.h"
+#include "update/agent_boxes_win32.h"
 #include "update/update_rules.h"
 
 namespace {
@@ -110,34 +110,34 @@ bool DownloadFileAU(AgentFetchContext& context, std::string location, const std:
     LogLine("Download END:   " + source);
 
     bool result = false;
-    const bool fetched = errorText.empty() && (kind == kFetchDescription ? !data.empty() : !localPath.empty());
-    const bool signatureFailed = fetched && !PublisherSignatureHolds(context.OwnPackage, {source, overHttp}, fileName,
-                                                               localPath, data);
+    const FetchedFrom from{source, overHttp};
     if (kind == kFetchDescription) {
         if (errorText.empty() && !data.empty()) ExplainHtmlErrorPage("", data, source, "", false, errorText);
         // Nothing of an unsigned description is used: it is reported like one of another product.
-        if (errorText.empty() && signatureFailed) ExplainHtmlErrorPage("", data, source, kBadToken, false, errorText);
+        if (errorText.empty() && !data.empty() &&
+            !PublisherSignatureHolds(context.OwnPackage, from, fileName, localPath, data))
+            ExplainHtmlErrorPage("", data, source, kBadToken, false, errorText);
         result = errorText.empty() && !data.empty();
         // An error page or nothing at all must not take the place of the last description.
         if (result) WriteStringToFile(settings.DescriptionPath(), data, 0, false, {});
         return result;
     }
-    const std::string boxButtons = settings.MsgBoxBtnText();
-    const int charset = settings.MsgBoxCharSet();
     if (errorText.empty()) {
-        result = !signatureFailed && FetchedIdentityMatches(context.OwnPackage, localPath, kind);
+        result = !localPath.empty() &&
+                 PublisherSignatureHolds(context.OwnPackage, from, fileName, localPath, data) &&
+                 FetchedIdentityMatches(context.OwnPackage, localPath, kind);
         if (!result) {
             std::string message;
             ExplainHtmlErrorPage(localPath, "", source, kBadToken, false, message);
             if (!localPath.empty()) DeleteFileA(localPath.c_str());
             LogLine("ERROR: " + message);
-            ErrorBox(0, message, settings.MsgBoxError(), boxButtons, charset);
+            AgentErrorBox(settings, 0, message);
         }
     } else if (source.size() > 2 && settings.RequestConfirmationBeforeDownload()) {
         const std::string message = FetchFailureMessage(source, HTTP_IsAborted(), settings.AutoUpdateText("s3"),
                                                         settings.AutoUpdateText("s4"), settings.AutoUpdateText("s5"));
         LogLine("ATTENTION: " + message);
-        AttentionBox(0, message, settings.MsgBoxAttention(), boxButtons, charset, 0);
+        AgentAttentionBox(settings, 0, message);
     }
     return result;
 }

@@ -46,6 +46,8 @@ enum ListenerCode {
     kNoticeMainWindow = 50,
     kNoticeAgentMessage = 51,
 };
+// The value of a stage notice (40 to 42): 1 when the stage begins, 2 when it ends.
+inline constexpr int kNoticeBegins = 1, kNoticeEnds = 2;
 
 // Runs request `type` with `value`; unknown types do nothing. Reads return their value (the low
 // 32 bits), everything else returns 0.

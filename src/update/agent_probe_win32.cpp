@@ -8,6 +8,7 @@
 #include "package/tgfileinfo.h"
 #include "transfer/http_client_win32.h"
 #include "ui/rich_message_box_win32.h"
+#include "update/agent_boxes_win32.h"
 #include "update/agent_fetch_win32.h"
 #include "update/agent_tick.h"
 #include "update/fetched_identity.h"
@@ -59,13 +60,8 @@ public:
     bool CheckConnection(std::string& systemText) override { return HTTP_CheckConnection(systemText); }
     bool DeveloperMode() override { return ::DeveloperMode(); }
     std::string Text(const std::string& key) override { return settings().AutoUpdateText(key); }
-    void ErrorBox(int selector, const std::string& text) override {
-        ::ErrorBox(selector, text, settings().MsgBoxError(), settings().MsgBoxBtnText(), settings().MsgBoxCharSet());
-    }
-    void AttentionBox(int selector, const std::string& text) override {
-        ::AttentionBox(selector, text, settings().MsgBoxAttention(), settings().MsgBoxBtnText(),
-                       settings().MsgBoxCharSet(), 0);
-    }
+    void ErrorBox(int selector, const std::string& text) override { AgentErrorBox(settings(), selector, text); }
+    void AttentionBox(int selector, const std::string& text) override { AgentAttentionBox(settings(), selector, text); }
 
 private:
     AgentSettings& settings() { return files_.Settings(); }
@@ -98,14 +94,12 @@ public:
     bool AskBeforeProbe() override { return settings().AskBeforeProbe(); }
     bool ConfirmProbe() override {
         AgentState& state = runtime_.State;
-        ::CheckTestMode(state, true);
-        const std::string location = state.TestMode ? state.TestLocation : UpdateLocation(runtime_);
+        const bool testMode = ::CheckTestMode(state, true);
+        const std::string location = testMode ? state.TestLocation : UpdateLocation(runtime_);
         const std::string text =
             ProbeQuestion(settings().AutoUpdateText("s22"), settings().AutoUpdateText("s23"),
-                          settings().AutoUpdateText("s24"), location, ::CheckTestMode(state, true),
-                          settings().SettingsProgramName());
-        return ::ConfirmBox(1, text, settings().MsgBoxConfirm(), settings().MsgBoxBtnText(), settings().MsgBoxCharSet(),
-                            0);
+                          settings().AutoUpdateText("s24"), location, testMode, settings().SettingsProgramName());
+        return AgentConfirmBox(settings(), 1, text);
     }
     void PerformShot() override {
         SystemShot shot(runtime_);

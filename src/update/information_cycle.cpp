@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kBegins = 1, kEnds = 2;
-
 void Milestone(InformCycleHost& host, int number) {
     host.Trace(" ==== PerformAutoInform-" + IntText(number) + " ====");
 }
@@ -16,9 +14,9 @@ bool Cycle(InformCycleHost& host) {
     if (!host.HasInformationFile()) return false;
     Milestone(host, 2);
     host.SetActivity(kAgentDownloading);
-    host.Notify(kNoticeFetchFile, kBegins);
+    host.Notify(kNoticeFetchFile, kNoticeBegins);
     const bool fetched = host.FetchInformation();
-    host.Notify(kNoticeFetchFile, kEnds);
+    host.Notify(kNoticeFetchFile, kNoticeEnds);
     if (!fetched) return false;
     Milestone(host, 3);
     const bool shown = host.ShowInformation(host.InformationBody());

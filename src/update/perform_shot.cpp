@@ -1,23 +1,20 @@
 #include "update/perform_shot.h"
 
 #include "foundation/date_time.h"
+#include "ui/message_box_layout.h"
 #include "update/agent_messages.h"
 #include "update/agent_state.h"
 
 namespace {
-
-constexpr int kBegins = 1, kEnds = 2;
-// Window selectors of the boxes: 0 with a bold title line, 1 plain.
-constexpr int kTitled = 0, kPlain = 1;
 
 const char* TrueFalse(bool value) {
     return value ? "TRUE" : "FALSE";
 }
 
 bool FetchWithNotices(ProbeShotHost& host, std::string& errorText) {
-    host.Notify(kNoticeFetchDescription, kBegins);
+    host.Notify(kNoticeFetchDescription, kNoticeBegins);
     const bool fetched = host.FetchDescription(errorText);
-    host.Notify(kNoticeFetchDescription, kEnds);
+    host.Notify(kNoticeFetchDescription, kNoticeEnds);
     return fetched;
 }
 
@@ -30,13 +27,13 @@ void ReportNothingPerformed(ProbeShotHost& host, const std::string& fetchError, 
     if (!testMode && !host.CheckConnection(systemText)) {
         std::string text = host.Text("s2");
         if (!systemText.empty()) text += "<P><P>" + systemText;
-        host.ErrorBox(kTitled, text);
+        host.ErrorBox(kSelectorTitled, text);
     } else if (!testMode && !fetchError.empty()) {
-        host.ErrorBox(kTitled, fetchError);
+        host.ErrorBox(kSelectorTitled, fetchError);
     } else {
         std::string text = host.Text("s21");
         if (host.DeveloperMode()) text += "<P><P>(" + std::to_string(state) + " - " + reason + ")   ";
-        host.AttentionBox(kPlain, text);
+        host.AttentionBox(kSelectorPlain, text);
     }
 }
 

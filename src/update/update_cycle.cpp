@@ -1,15 +1,11 @@
 #include "update/update_cycle.h"
 
 #include "foundation/text_utils.h"
+#include "ui/message_box_layout.h"
 #include "update/agent_messages.h"
 #include "update/agent_state.h"
 
 namespace {
-
-// The listener notices of the cycle's stages: 1 when one begins, 2 when it ends.
-constexpr int kBegins = 1, kEnds = 2;
-// Window selectors of the boxes: 0 with a bold title line, 1 plain, 2 with the close box greyed.
-constexpr int kTitled = 0, kPlain = 1, kNoClose = 2;
 
 void Milestone(UpdateCycleHost& host, int number) {
     host.Trace(" ==== PerformAutoUpdate-" + IntText(number) + " ====");
@@ -30,27 +26,27 @@ bool Cycle(UpdateCycleHost& host, const UpdateCycleSettings& settings) {
     bool proceed = true;
     if (settings.RequestConfirmationBeforeDownload && !requested) {
         if (settings.RequestConfirmationBeforeDownloadForce)
-            host.AttentionBox(kNoClose, offer);
+            host.AttentionBox(kSelectorNoClose, offer);
         else
-            proceed = host.ConfirmBox(kTitled, offer);
+            proceed = host.ConfirmBox(kSelectorTitled, offer);
         host.Wait(500);
     }
     if (!proceed) return false;
 
     Milestone(host, 6);
     host.SetActivity(kAgentDownloading);
-    host.Notify(kNoticeFetchFile, kBegins);
+    host.Notify(kNoticeFetchFile, kNoticeBegins);
     const bool fetched = host.FetchSetup();
-    host.Notify(kNoticeFetchFile, kEnds);
+    host.Notify(kNoticeFetchFile, kNoticeEnds);
 
     const std::string install = ReplaceAll(
         settings.RequestConfirmationBeforeInstallForce ? settings.s20 : settings.s14, "PROG_NAME", settings.ProgramName);
     proceed = fetched;
     if (fetched && settings.RequestConfirmationBeforeInstall && !requested) {
         if (settings.RequestConfirmationBeforeInstallForce)
-            host.AttentionBox(kNoClose, install);
+            host.AttentionBox(kSelectorNoClose, install);
         else
-            proceed = host.ConfirmBox(kTitled, install);
+            proceed = host.ConfirmBox(kSelectorTitled, install);
         host.Wait(100);
     }
     if (!proceed) return false;
@@ -62,9 +58,9 @@ bool Cycle(UpdateCycleHost& host, const UpdateCycleSettings& settings) {
 
     Milestone(host, 10);
     host.SetActivity(kAgentRunningSetup);
-    host.Notify(kNoticeRunSetup, kBegins);
+    host.Notify(kNoticeRunSetup, kNoticeBegins);
     const bool result = host.RunSetup(!settings.BackgroundUpdate);
-    host.Notify(kNoticeRunSetup, kEnds);
+    host.Notify(kNoticeRunSetup, kNoticeEnds);
     Milestone(host, 11);
 
     if (result) host.RecordVersion(settings.VersionNew);
@@ -73,9 +69,9 @@ bool Cycle(UpdateCycleHost& host, const UpdateCycleSettings& settings) {
     bool restart = true;
     if (result && (settings.InformFinish || requested)) {
         if (restartWanted)
-            restart = host.ConfirmBox(kPlain, finish + settings.s17);
+            restart = host.ConfirmBox(kSelectorPlain, finish + settings.s17);
         else
-            host.AttentionBox(kPlain, finish);
+            host.AttentionBox(kSelectorPlain, finish);
     }
     Milestone(host, 12);
     host.DebugLine(std::string(TrueFalse(restartWanted)) + " " + TrueFalse(restart) + " >" + program + "<");

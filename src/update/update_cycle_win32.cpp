@@ -11,7 +11,7 @@
 #include "package/tgfileinfo.h"
 #include "package/work_folder_win32.h"
 #include "setup/setup_run_win32.h"
-#include "ui/rich_message_box_win32.h"
+#include "update/agent_boxes_win32.h"
 #include "update/agent_fetch_win32.h"
 #include "update/cycle_settings.h"
 #include "update/fetched_identity.h"
@@ -33,14 +33,8 @@ public:
     void RunLog(const std::string& line) override { LogLine(line); }
     void Trace(const std::string& text) override { TraceLine(text); }
     void DebugLine(const std::string& text) override { DebugWrite(text); }
-    void AttentionBox(int selector, const std::string& text) override {
-        ::AttentionBox(selector, text, settings().MsgBoxAttention(), settings().MsgBoxBtnText(),
-                       settings().MsgBoxCharSet(), 0);
-    }
-    bool ConfirmBox(int selector, const std::string& text) override {
-        return ::ConfirmBox(selector, text, settings().MsgBoxConfirm(), settings().MsgBoxBtnText(),
-                            settings().MsgBoxCharSet(), 0);
-    }
+    void AttentionBox(int selector, const std::string& text) override { AgentAttentionBox(settings(), selector, text); }
+    bool ConfirmBox(int selector, const std::string& text) override { return AgentConfirmBox(settings(), selector, text); }
     void Wait(int milliseconds) override { YieldX(0, milliseconds); }
     void SetActivity(int activity) override { runtime_.State.Activity = activity; }
     void Notify(int code, int value) override { runtime_.Notify(code, value); }
