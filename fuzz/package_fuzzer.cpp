@@ -336,13 +336,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool foundAsExpected = false;  // the memory host's files were compared where they are
     std::string outside;
     auto extract = [&](ExtractHost& host) {
-        try {
-            result = ExtractPackage(request, host);
-        } catch (const EZLibError&) {
-            damage = Damage::kZlib;
-        } catch (const EPackageDamaged&) {
-            damage = Damage::kFraming;
-        }
+        result = ExtractPackage(request, host);
+        if (result.Damage == PackageDamage::kCompressedData) damage = Damage::kZlib;
+        if (result.Damage == PackageDamage::kStructure) damage = Damage::kFraming;
     };
     if (realFolder) {
         ++g_counts.RealFolder;

@@ -14,7 +14,11 @@ KEPT = re.compile(r"\.(text|rdata|data|eh_frame|gcc_except_table|bss|CRT|tls)")
 def contributions(map_path):
     by_object = collections.Counter()
     pending = None
+    placed = False  # the sections the linker discarded are listed first: they count for nothing
     for line in open(map_path, errors="replace"):
+        if not placed:
+            placed = line.startswith("Linker script and memory map")
+            continue
         one_line = re.match(r"^ (\.\S+)\s+0x[0-9a-f]+\s+0x([0-9a-f]+)\s+(\S.*)$", line)
         if one_line:
             section, size, source = one_line.group(1), int(one_line.group(2), 16), one_line.group(3)

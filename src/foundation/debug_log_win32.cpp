@@ -39,10 +39,6 @@ std::string LogFilePath() {
 void LogLine(const std::string& message) {
     if (!g_runLogSwitch)
         return;
-    try {
-        AppendToFile(LogFilePath(),
-                     RunLogLineText(LogStampNow(), GetCurrentThreadId(), Indent(), message), 0);
-    } catch (...) {
-        // The run log never disturbs the run.
-    }
+    // A line that cannot be appended is lost: the run log never disturbs the run.
+    AppendToFile(LogFilePath(), RunLogLineText(LogStampNow(), GetCurrentThreadId(), Indent(), message), 0);
 }

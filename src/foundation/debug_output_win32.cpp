@@ -66,15 +66,12 @@ void HandToViewer(const std::string& text) {
     }
 }
 
+// A trace line that cannot be written is lost without a word: it must never disturb the program.
 void ToChannel(const std::string& text, int mode, const std::string& file) {
-    try {
-        if (mode == 1 || mode == 2)
-            AppendToFile(file, NormaliseLineEnds(text), 0);
-        if (mode == 0 || mode == 2)
-            HandToViewer(text);
-    } catch (...) {
-        // A lost trace line must never disturb the program.
-    }
+    if (mode == 1 || mode == 2)
+        AppendToFile(file, NormaliseLineEnds(text), 0);
+    if (mode == 0 || mode == 2)
+        HandToViewer(text);
 }
 
 void Write(const std::string& text) {

@@ -4,7 +4,6 @@
 #include <winioctl.h>
 
 #include <cctype>
-#include <new>
 
 #include "foundation/debug_output_win32.h"
 #include "foundation/path_utils.h"
@@ -45,44 +44,35 @@ UniqueHandle OpenDevice(const std::string& device, DWORD access, const char* deb
 
 }  // namespace
 
-// The system calls below report failures as values; only building texts can throw (out of
-// memory), and that is answered like any other failure.
+// The system calls below report failures as values.
 double DiskFreeBytes(const std::string& path) {
-    try {
-        std::string normalised = path;
-        double free = 0;
-        if (const GetDiskFreeSpaceExFunction query = FreeSpaceQuery()) {
-            if (FreeBytesEx(query, DiskRootOf(normalised, false), free) ||
-                FreeBytesEx(query, DiskRootOf(normalised, true), free))
-                return free;
-            return 0;
-        }
-        DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
-        if (!GetDiskFreeSpaceA(DiskRootOf(normalised, true).c_str(), &sectorsPerCluster, &bytesPerSector,
-                               &freeClusters, &clusters))
-            return 0;
-        return static_cast<double>(sectorsPerCluster) * bytesPerSector * freeClusters;
-    } catch (const std::bad_alloc&) {
+    std::string normalised = path;
+    double free = 0;
+    if (const GetDiskFreeSpaceExFunction query = FreeSpaceQuery()) {
+        if (FreeBytesEx(query, DiskRootOf(normalised, false), free) ||
+            FreeBytesEx(query, DiskRootOf(normalised, true), free))
+            return free;
         return 0;
     }
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+    if (!GetDiskFreeSpaceA(DiskRootOf(normalised, true).c_str(), &sectorsPerCluster, &bytesPerSector,
+                           &freeClusters, &clusters))
+        return 0;
+    return static_cast<double>(sectorsPerCluster) * bytesPerSector * freeClusters;
 }
 
 bool EjectCD(const std::string& path) {
-    try {
-        if (path.empty()) return false;
-        const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
-        if (drive < 'A' || drive > 'Z') return false;
-        const std::string root = std::string(1, drive) + ":\\";
-        if (GetDriveTypeA(root.c_str()) != DRIVE_CDROM) return false;
+    if (path.empty()) return false;
+    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    if (drive < 'A' || drive > 'Z') return false;
+    const std::string root = std::string(1, drive) + ":\\";
+    if (GetDriveTypeA(root.c_str()) != DRIVE_CDROM) return false;
 
-        const std::string device = std::string("\\\\.\\") + drive + ":";
-        UniqueHandle handle = OpenDevice(device, GENERIC_READ | GENERIC_WRITE, "EjectCD-2: ");
-        if (!handle.Valid()) handle = OpenDevice(device, GENERIC_READ, "EjectCD-3: ");
-        if (!handle.Valid()) return false;
-        DWORD returned = 0;
-        return DeviceIoControl(handle.Get(), IOCTL_STORAGE_EJECT_MEDIA, nullptr, 0, nullptr, 0, &returned,
-                               nullptr) != FALSE;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    const std::string device = std::string("\\\\.\\") + drive + ":";
+    UniqueHandle handle = OpenDevice(device, GENERIC_READ | GENERIC_WRITE, "EjectCD-2: ");
+    if (!handle.Valid()) handle = OpenDevice(device, GENERIC_READ, "EjectCD-3: ");
+    if (!handle.Valid()) return false;
+    DWORD returned = 0;
+    return DeviceIoControl(handle.Get(), IOCTL_STORAGE_EJECT_MEDIA, nullptr, 0, nullptr, 0, &returned,
+                           nullptr) != FALSE;
 }

@@ -3,13 +3,20 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <new>
+#include <cstdlib>
 
 #include "foundation/file_time_win32.h"
 #include "foundation/unique_find_win32.h"
 #include "foundation/unique_handle_win32.h"
 
 namespace {
+
+// Whether a block of `bytes` can be had now.
+bool MemoryAvailable(size_t bytes) {
+    void* probe = std::malloc(bytes);
+    std::free(probe);
+    return probe != nullptr;
+}
 
 // Opened for writing: made anew, or (append) opened or created with the position at its end.
 UniqueHandle OpenForWriting(const std::string& path, bool append) {
@@ -46,11 +53,9 @@ bool ReadFilePart(const std::string& path, int64_t maxLength, std::string& text,
     start.QuadPart = offset;
     if (wanted > static_cast<int64_t>(text.max_size()) || !SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN))
         return false;
-    try {
-        text.resize(static_cast<size_t>(wanted));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    // A file larger than the process can hold now is refused, not a reason to end the program.
+    if (!MemoryAvailable(static_cast<size_t>(wanted))) return false;
+    text.resize(static_cast<size_t>(wanted));
     size_t done = 0;
     while (done < text.size()) {
         DWORD got = 0;

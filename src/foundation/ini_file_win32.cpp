@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "foundation/debug_output_win32.h"
-#include "foundation/system_info_win32.h"
 #include "foundation/text_utils.h"
 
 namespace {
@@ -18,16 +16,11 @@ std::string ReadIniString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& def) {
     if (section.empty())
         return def;
-    try {
-        std::vector<char> buffer(kValueBufferSize, '\0');
-        const DWORD length =
-            GetPrivateProfileStringA(section.c_str(), key.c_str(), def.c_str(), buffer.data(),
-                                     kValueBufferSize, path.c_str());
-        if (length > 0)
-            return std::string(buffer.data(), length);
-    } catch (...) {
-        DebugWrite("EXCEPTION --- Utils.ReadIniString()  " + LastSystemErrorText());
-    }
+    std::vector<char> buffer(kValueBufferSize, '\0');
+    const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), def.c_str(), buffer.data(),
+                                                  kValueBufferSize, path.c_str());
+    if (length > 0)
+        return std::string(buffer.data(), length);
     return def;
 }
 

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 
-#include "foundation/debug_output_win32.h"
 
 namespace {
 
@@ -50,17 +48,11 @@ unsigned YieldStep(unsigned stepMs, int64_t durationMs) {
 }
 
 void YieldX(unsigned stepMs, int64_t durationMs) {
-    try {
-        const unsigned step = YieldStep(stepMs, durationMs);
-        const int64_t target = MilliClock() + durationMs;
-        do {
-            ProcessMessages(step);
-        } while (MilliClock() < target);
-    } catch (const std::exception& error) {
-        DebugException("YieldX", "", error.what());
-    } catch (...) {
-        DebugException("YieldX", "", "unknown exception");
-    }
+    const unsigned step = YieldStep(stepMs, durationMs);
+    const int64_t target = MilliClock() + durationMs;
+    do {
+        ProcessMessages(step);
+    } while (MilliClock() < target);
 }
 
 void MessagePacer::Pump() {

@@ -1,7 +1,8 @@
 #include "foundation/packed_file_time.h"
 
-#include <cstdio>
 #include <ctime>
+
+#include "foundation/text_utils.h"
 
 uint32_t PackFileTime(int year, int month, int day, int hour, int minute, int second) {
     uint32_t date = static_cast<uint32_t>(((year - 1980) << 9) | (month << 5) | day);
@@ -34,10 +35,8 @@ int64_t PackedFileTimeToUnix(uint32_t packed) {
 std::string FileTimeText(uint32_t packed) {
     if (packed == 0) return "-";
     FileTimeParts t = UnpackFileTime(packed);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
-                  t.Second);
-    return text;
+    return IntZeroPad(t.Year, 4) + "-" + IntZeroPad(t.Month, 2) + "-" + IntZeroPad(t.Day, 2) + " " +
+           IntZeroPad(t.Hour, 2) + ":" + IntZeroPad(t.Minute, 2) + ":" + IntZeroPad(t.Second, 2);
 }
 
 uint32_t PackCalendarTime(const CalendarTime& time) {

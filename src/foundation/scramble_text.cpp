@@ -1,9 +1,9 @@
 #include "foundation/scramble_text.h"
 
-#include <chrono>
-#include <random>
+#include <cstdint>
 #include <utility>
 
+#include "foundation/system_random.h"
 #include "foundation/text_utils.h"
 
 namespace {
@@ -100,12 +100,16 @@ std::string HexToBytes(const std::string& text) {
 int64_t RandomInt(int64_t low, int64_t high) {
     if (high < low)
         std::swap(low, high);
-    std::random_device device;
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::seed_seq seed{device(), device(), static_cast<unsigned>(ticks),
-                       static_cast<unsigned>(static_cast<uint64_t>(ticks) >> 32)};
-    std::mt19937_64 engine(seed);
-    return std::uniform_int_distribution<int64_t>(low, high)(engine);
+    const uint64_t span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low) + 1;  // 0: every value
+    uint64_t bits = SystemRandom64();
+    if (span != 0) {
+        // Draws at or past the last whole multiple of the span are drawn again, so that every
+        // value of the range is as likely as any other.
+        const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+        while (bits >= limit) bits = SystemRandom64();
+        bits %= span;
+    }
+    return static_cast<int64_t>(static_cast<uint64_t>(low) + bits);
 }
 
 std::string RandomText(int64_t low, int64_t high) {

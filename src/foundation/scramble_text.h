@@ -25,8 +25,8 @@ std::string HexDump(const std::string& bytes, bool blankSeparator, bool prefix);
 // first pair that is not hexadecimal; an odd last digit is ignored.
 std::string HexToBytes(const std::string& text);
 
-// A random integer from low to high (bounds swapped when reversed); the generator is
-// seeded afresh on every call.
+// A random integer from low to high (bounds swapped when reversed), every value as likely,
+// drawn from the system's generator.
 int64_t RandomInt(int64_t low, int64_t high);
 // RandomInt as decimal text.
 std::string RandomText(int64_t low, int64_t high);

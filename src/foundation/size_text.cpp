@@ -1,7 +1,6 @@
 #include "foundation/size_text.h"
 
-#include <cstdio>
-
+#include "foundation/fixed_digits.h"
 #include "foundation/text_utils.h"
 
 namespace {
@@ -24,10 +23,7 @@ std::string FormatSize(bool group, int decimals, int64_t value, int64_t divisor)
     std::string text;
     if (decimals >= 1) {
         const double quotient = value == 0 ? 0.0 : static_cast<double>(value) / static_cast<double>(divisor);
-        // The C library's own "C" locale writes the full stop: the program never changes it.
-        char buffer[400];
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals > 30 ? 30 : decimals, quotient);
-        text = buffer;
+        text = FixedDigits(quotient, decimals > 30 ? 30 : decimals);
     } else {
         // Rounded up: a positive remainder adds one; a negative quotient is already rounded up
         // by the truncating division.

@@ -85,11 +85,7 @@ std::string LastSystemErrorText() {
     const DWORD code = GetLastError();
     if (code > 0x7FFFFFFFu)
         return kUnreadable;
-    try {
-        return SystemErrorText(code);
-    } catch (...) {
-        return kUnreadable;
-    }
+    return SystemErrorText(code);
 }
 
 char UserDecimalSeparator() {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+
+#include "foundation/fixed_digits.h"
 
 namespace {
 
@@ -261,6 +262,10 @@ std::string StripEnclosing(const std::string& text, char ch, bool force, bool on
     return text.substr(begin, end - begin);
 }
 
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
 std::string Unquote(const std::string& text) {
     return StripEnclosing(Trim(text), '"');
 }
@@ -281,12 +286,7 @@ std::string FloatText(int decimals, double value) {
     // round them away from zero, so print extra digits and round the decimal text here.
     const int extra = decimals + 20;
     const double magnitude = std::fabs(value);
-    const int length = std::snprintf(nullptr, 0, "%.*f", extra, magnitude);
-    if (length <= 0)
-        return "";
-    std::string printed(static_cast<size_t>(length) + 1, '\0');
-    std::snprintf(printed.data(), printed.size(), "%.*f", extra, magnitude);
-    printed.resize(static_cast<size_t>(length));
+    const std::string printed = FixedDigits(magnitude, extra);
 
     const size_t point = printed.find_first_not_of("0123456789");  // locale-proof
     const size_t keep = static_cast<size_t>(decimals);
@@ -311,6 +311,15 @@ int64_t IfInt(bool condition, int64_t a, int64_t b) { return condition ? a : b; 
 std::string BoolText(bool condition) { return condition ? "TRUE" : "FALSE"; }
 
 char BoolDigit(bool condition) { return condition ? '1' : '0'; }
+
+std::string HexText(uint64_t value, int width) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789ABCDEF"[value & 15]);
+        value >>= 4;
+    } while (value != 0);
+    return ZeroPad(digits, width);
+}
 
 int64_t ParseHex(const std::string& text) {
     static const std::string kDigits = "0123456789ABCDEF";

@@ -83,6 +83,8 @@ std::string StripEnclosing(const std::string& text, char ch, bool force = false,
                            bool once = false);
 // Trimmed, then enclosing double quotes stripped.
 std::string Unquote(const std::string& text);
+// The text in double quotes, as a command line takes a path that may hold blanks.
+std::string Quoted(const std::string& text);
 
 // ---- numbers and flags as text --------------------------------------------------------------
 
@@ -104,3 +106,5 @@ char BoolDigit(bool condition);
 // is upper-cased and trimmed (so blanks before "0x" keep the prefix and make it invalid).
 // Empty text gives 0; any character outside 0-9 / A-F gives -1. Digits beyond 64 bits wrap.
 int64_t ParseHex(const std::string& text);
+// Upper-case hexadecimal digits of a value, at least `width` of them (zeros in front).
+std::string HexText(uint64_t value, int width);

@@ -16,14 +16,6 @@
 #include "launcher/run_modes_win32.h"
 #include "package/package_description.h"
 
-// The launcher never prints an exception's type on termination; replacing the library's
-// verbose handler keeps its name demangler (some 46 KB) out of the image.
-namespace __gnu_cxx {
-void __verbose_terminate_handler() {
-    ExitProcess(3);
-}
-}  // namespace __gnu_cxx
-
 namespace {
 
 // Libraries the launcher and its boxes rely on, loaded up front without error boxes and kept

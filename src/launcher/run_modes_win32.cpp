@@ -29,10 +29,6 @@ std::string XCopyPath() {
     return Launcher().OwnFolder + "X_" + Launcher().OwnName;
 }
 
-std::string Quoted(const std::string& path) {
-    return "\"" + path + "\"";
-}
-
 // The agent file waits (at most 3 s) until its work copy runs, so that the switches it then
 // forwards find a window to go to.
 void WaitForXCopy(const std::string& xPath) {

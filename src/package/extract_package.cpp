@@ -165,9 +165,18 @@ private:
     std::unique_ptr<WriteTarget> file_;
 };
 
-void ExtractFileRecord(InputFile& volume, const RecordFrame& frame, Extraction& run) {
-    if (frame.Truncated)
-        throw EPackageDamaged("a record at offset " + IntText(frame.Offset) + " runs past the end of its volume");
+void NoteDamage(ExtractResult& result, PackageDamage kind, const std::string& text) {
+    result.Damage = kind;
+    result.DamageText = text;
+}
+
+// False when the record was damaged: the result says how, and extraction stops.
+bool ExtractFileRecord(InputFile& volume, const RecordFrame& frame, Extraction& run) {
+    if (frame.Truncated) {
+        NoteDamage(run.Result, PackageDamage::kStructure,
+                   "a record at offset " + IntText(frame.Offset) + " runs past the end of its volume");
+        return false;
+    }
     RecordWriter writer(run);
     RecordBodySplitter splitter(
         [&](const char* data, size_t size) { return writer.Contents(data, size, splitter.NameHeader()); });
@@ -177,8 +186,11 @@ void ExtractFileRecord(InputFile& volume, const RecordFrame& frame, Extraction& 
     if (splitter.HeaderTooLong()) run.Host.DebugLine("Record without a name header end skipped");
     writer.Finish(splitter.NameHeader(), splitter.HeaderComplete());
     // Bytes after the end of a complete stream are ignored: the record's file is whole.
-    if (status.ZlibCode != 0) throw EZLibError(zError(status.ZlibCode));
-    if (!status.Error.empty() && !status.TrailingData) throw EPackageDamaged(status.Error);
+    if (status.ZlibCode != 0)
+        NoteDamage(run.Result, PackageDamage::kCompressedData, zError(status.ZlibCode));
+    else if (!status.Error.empty() && !status.TrailingData)
+        NoteDamage(run.Result, PackageDamage::kStructure, status.Error);
+    return run.Result.Damage == PackageDamage::kNone;
 }
 
 // The update agent: this volume's executable image and header blocks, without end marker, so
@@ -289,8 +301,11 @@ ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host) {
             if (!isPackage) {
                 result.SkippedVolumes.push_back(volume);
             } else {
-                if (trailer.PackageStart > end)
-                    throw EPackageDamaged("the package of volume " + IntText(volume) + " starts past the end of its file");
+                if (trailer.PackageStart > end) {
+                    NoteDamage(result, PackageDamage::kStructure,
+                               "the package of volume " + IntText(volume) + " starts past the end of its file");
+                    return result;
+                }
                 if (volume == 1) host.Progress(ExtractProgressKind::kSetUp, trailer.FileCount, 1, 0);
                 if (!host.CreateFolderTree(request.TargetFolder))
                     host.ShowError(request.TargetFolder + "<P><P>Unable to create Directory!<P><P>" +
@@ -303,7 +318,7 @@ ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host) {
                     if (!walker.Next(frame)) break;
                     ++entry;
                     if (entry == trailer.HeaderBlockCount) headerEnd = static_cast<uint32_t>(walker.Position());
-                    if (entry > trailer.HeaderBlockCount) ExtractFileRecord(file, frame, run);
+                    if (entry > trailer.HeaderBlockCount && !ExtractFileRecord(file, frame, run)) return result;
                 }
                 if (volume == 1 && !request.AgentFileName.empty() && TakesAgentCopy(volumePath) && headerEnd > 0 &&
                     !result.SizeLimitReached)
@@ -334,13 +349,8 @@ ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host) {
 }
 
 ExtractResult ExtractPackageOrDamage(const ExtractRequest& request, ExtractHost& host, std::string& damage) {
-    damage.clear();
-    try {
-        return ExtractPackage(request, host);
-    } catch (const EZLibError& error) {
-        damage = error.what();
-    } catch (const EPackageDamaged& error) {
-        damage = error.what();
-    }
-    return ExtractResult();
+    ExtractResult result = ExtractPackage(request, host);
+    damage = result.DamageText;
+    if (result.Damage != PackageDamage::kNone) return ExtractResult();
+    return result;
 }

@@ -6,18 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/failure.h"
 #include "package/no_follow_file.h"
 
-// A damaged compressed record: the text is zlib's standard message for the code.
-class EZLibError : public Failure {
-public:
-    explicit EZLibError(const std::string& message) : Failure(message) {}
-};
-// A record whose stored bytes run past the end of its volume.
-class EPackageDamaged : public Failure {
-public:
-    explicit EPackageDamaged(const std::string& message) : Failure(message) {}
+// Why an extraction stopped at a damaged package.
+enum class PackageDamage {
+    kNone,
+    kCompressedData,  // a record's compressed stream is broken: the text is zlib's message
+    kStructure,       // a record or the package runs past the end of its volume
 };
 
 // What a progress call asks of the bars.
@@ -94,14 +89,16 @@ struct ExtractResult {
     int64_t BytesWritten = 0;   // file contents and agent copy
     int FilesWritten = 0;       // records stored in full
     int FilesFailed = 0;        // records refused or not stored in full
+    PackageDamage Damage = PackageDamage::kNone;  // extraction stopped there when not kNone
+    std::string DamageText;
 };
 
-// Writes every file record of the package into the target folder. Throws EZLibError for a
-// damaged compressed record and EPackageDamaged for a record cut off by its volume's end;
-// files written so far stay.
+// Writes every file record of the package into the target folder. At a damaged compressed
+// record or a record cut off by its volume's end it stops and says so in Damage; files written
+// so far stay.
 ExtractResult ExtractPackage(const ExtractRequest& request, ExtractHost& host);
-// ExtractPackage for callers that treat both kinds of damage alike: instead of an exception,
-// `damage` receives its text and the result is empty (no run name, checksum not OK).
+// ExtractPackage for callers that treat both kinds of damage alike: `damage` receives its text
+// and the result of a damaged package is empty (no run name, checksum not OK).
 ExtractResult ExtractPackageOrDamage(const ExtractRequest& request, ExtractHost& host, std::string& damage);
 
 // Volume n of a package whose first volume is at `firstVolume`: the base name (without a final

@@ -1,15 +1,11 @@
 #include "package/package_description.h"
 
-#include <cstdio>
-
 #include "foundation/sub_list.h"
 #include "foundation/text_utils.h"
 #include "package/tgfileinfo.h"
 
 std::string HexNumber(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-    return text;
+    return "0x" + HexText(value, 8);
 }
 
 std::string OptionNames(uint8_t options) {
@@ -50,9 +46,7 @@ std::string Printable(const std::string& text) {
         if (c >= 32 && c != 127) {
             out += static_cast<char>(c);
         } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
+            out += "\\x" + HexText(c, 2);
         }
     }
     return out;

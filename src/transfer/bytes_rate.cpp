@@ -1,18 +1,13 @@
 #include "transfer/bytes_rate.h"
 
-#include <chrono>
-#include <cstdio>
 #include <utility>
 
+#include "foundation/fixed_digits.h"
 #include "foundation/size_text.h"
+#include "foundation/steady_clock.h"
 #include "foundation/text_utils.h"
 
 namespace {
-
-uint32_t SteadyMilliseconds() {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 // Moves the window on by one sample; the oldest falls out.
 void Push(uint32_t (&slots)[5], uint32_t sample) {
@@ -47,9 +42,7 @@ std::string TBytesRate::CurrentRate(int64_t lastRead) {
     if (ReadTimes[0] != 0 && span != 0 && now - LastRateTick > 500) {
         LastRateTick = now;
         const double kilobytesPerSecond = bytes / (span / 1000.0) / 1024.0;
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.2f", kilobytesPerSecond);
-        RateText = buffer;
+        RateText = FixedDigits(kilobytesPerSecond, 2);
     }
     return RateText;
 }

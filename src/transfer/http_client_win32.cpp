@@ -88,14 +88,10 @@ DWORD QueryStatus(HINTERNET request, std::string& statusText) {
 }
 
 std::string HTTP_LastResponseText() {
-    try {
-        char buffer[1024] = {};
-        DWORD error = 0, length = sizeof buffer;
-        if (!InternetGetLastResponseInfoA(&error, buffer, &length)) return std::string();
-        return std::string(buffer, length < sizeof buffer ? length : 0);
-    } catch (...) {
-        return std::string();
-    }
+    char buffer[1024] = {};
+    DWORD error = 0, length = sizeof buffer;
+    if (!InternetGetLastResponseInfoA(&error, buffer, &length)) return std::string();
+    return std::string(buffer, length < sizeof buffer ? length : 0);
 }
 
 // A request for the URL on its own connection (empty for the plain path, which needs none).

@@ -8,6 +8,7 @@
 #include "foundation/message_pump_win32.h"
 #include "foundation/path_utils.h"
 #include "foundation/process_start_win32.h"
+#include "foundation/text_utils.h"
 #include "package/tgfileinfo.h"
 #include "package/work_folder_win32.h"
 #include "setup/setup_run_win32.h"
@@ -19,10 +20,6 @@
 #include "update/update_cycle.h"
 
 namespace {
-
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
 
 class SystemUpdateCycle : public UpdateCycleHost {
 public:

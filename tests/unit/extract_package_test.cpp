@@ -449,7 +449,7 @@ TEST_F(ExtractTest, OnlyTheFailureThatStartsTheCountShowsABox) {
     }
 }
 
-TEST_F(ExtractTest, DamagedRecordsRaiseWithoutLosingEarlierFiles) {
+TEST_F(ExtractTest, DamagedRecordsStopExtractionWithoutLosingEarlierFiles) {
     std::string good = StoredRecord(Body("|first.txt|0|", "kept"));
     std::string valid = CompressedRecord(Body("|z.txt|0|", std::string(20000, 'z')));
     std::string corrupt = valid;
@@ -473,19 +473,18 @@ TEST_F(ExtractTest, DamagedRecordsRaiseWithoutLosingEarlierFiles) {
         ScratchFolder folder;
         target = folder.File("out");
         std::string package = folder.Write("p.bin", BareVolume(kHeaderBlocks, good + c.Record, false));
+        const ExtractResult result = Extract(package);
         if (c.ZlibFault) {
-            try {
-                Extract(package);
-                ADD_FAILURE() << "no EZLibError";
-            } catch (const EZLibError& error) {
-                if (c.Message) {
-                    EXPECT_STREQ(error.what(), c.Message);
-                }
-                EXPECT_NE(std::string(error.what()).find("error"), std::string::npos);
+            EXPECT_EQ(result.Damage, PackageDamage::kCompressedData);
+            if (c.Message) {
+                EXPECT_EQ(result.DamageText, c.Message);
             }
+            EXPECT_NE(result.DamageText.find("error"), std::string::npos);
         } else {
-            EXPECT_THROW(Extract(package), EPackageDamaged);
+            EXPECT_EQ(result.Damage, PackageDamage::kStructure);
+            EXPECT_NE(result.DamageText.find("past the end"), std::string::npos) << result.DamageText;
         }
+        EXPECT_FALSE(result.RunFileWritten);
         EXPECT_EQ(FileText(Target("first.txt")), "kept");
     }
 }
@@ -503,7 +502,9 @@ TEST_F(VolumeSetTest, LaterVolumeWithoutSignatureIsReportedAsSkipped) {
 TEST_F(ExtractTest, PackageStartingPastItsEndIsDamage) {
     PackageTrailer trailer = SampleTrailer(5000);
     std::string package = scratch.Write("p.bin", kHeaderBlocks + TrailerBytes(trailer));
-    EXPECT_THROW(Extract(package), EPackageDamaged);
+    const ExtractResult result = Extract(package);
+    EXPECT_EQ(result.Damage, PackageDamage::kStructure);
+    EXPECT_EQ(result.DamageText, "the package of volume 1 starts past the end of its file");
 }
 
 TEST(RecordNameTest, DeviceNamesAreRefusedInAnyCaseAndWithAnyExtension) {

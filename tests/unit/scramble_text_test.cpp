@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,6 +111,8 @@ TEST(ScrambleTextTest, RandomNumbers) {
     EXPECT_EQ(RandomInt(5, 5), 5);
     const int64_t swapped = RandomInt(10, 8);
     EXPECT_TRUE(swapped >= 8 && swapped <= 10);
+    const int64_t whole = RandomInt(INT64_MIN, INT64_MAX);  // a span of 2^64 values
+    EXPECT_NE(whole, RandomInt(INT64_MIN, INT64_MAX));  // fails once in 2^64 runs
     EXPECT_EQ(RandomText(42, 42), "42");
     const std::string text = RandomText(100, 999);
     EXPECT_EQ(text.size(), 3u);

@@ -257,4 +257,15 @@ TEST(TextUtilsTest, ParseHex) {
     }
 }
 
+TEST(TextUtilsTest, HexTextAndQuoted) {
+    EXPECT_EQ(HexText(0, 0), "0");
+    EXPECT_EQ(HexText(0, 8), "00000000");
+    EXPECT_EQ(HexText(0x4D5A, 2), "4D5A");  // never cut to the width
+    EXPECT_EQ(HexText(0x0A, 2), "0A");
+    EXPECT_EQ(HexText(0xFFFFFFFFFFFFFFFFull, 1), "FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(ParseHex(HexText(0xDEADBEEF, 8)), 0xDEADBEEF);
+    EXPECT_EQ(Quoted("C:\\Program Files\\a.exe"), "\"C:\\Program Files\\a.exe\"");
+    EXPECT_EQ(Quoted(""), "\"\"");
+}
+
 }  // namespace

@@ -1,0 +1,7 @@
+#include "foundation/steady_clock.h"
+
+#include <windows.h>
+
+uint32_t SteadyMilliseconds() {
+    return GetTickCount();
+}
