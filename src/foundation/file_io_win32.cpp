@@ -14,8 +14,9 @@ namespace {
 // Whether a block of `bytes` can be had now.
 bool MemoryAvailable(size_t bytes) {
     void* probe = std::malloc(bytes);
+    const bool available = probe != nullptr;
     std::free(probe);
-    return probe != nullptr;
+    return available;
 }
 
 // Opened for writing: made anew, or (append) opened or created with the position at its end.

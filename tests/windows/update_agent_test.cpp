@@ -207,8 +207,9 @@ TEST_F(UpdateAgentTest, ClosingTheWindowAbortsTheDownload) {
     StartAgent();
     EXPECT_EQ(Answer("&Yes"), "Confirm: CONFIRM\r\n\r\nSample 2 is out.Get it?\r\n");
     ASSERT_TRUE(WaitUntil([&] { return Logged("Download START: " + servers.WebUrl("slow/" + publication)); })) << RunLog();
+    // The agent writes the line just before it shows its window.
     HWND copy = FindWindowA(kCopyClass, nullptr);
-    EXPECT_TRUE(IsWindowVisible(copy)) << "the download shows its window";
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(copy) != FALSE; }, 5000)) << "the download shows its window";
     // The transfer starts half a second after the log line; a close before that is forgotten.
     Sleep(2000);
     PostMessageA(copy, WM_CLOSE, 0, 0);
