@@ -13,29 +13,15 @@ cmake -S "$root" -B "$root/build/native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/d
 cmake --build "$root/build/native" --target vpack make_bench_files >/dev/null
 vpack="$root/build/native/vpack"
 sevenzip="$(command -v 7zz || command -v 7z)"
-calc() { awk "BEGIN { print $* }"; }
-
-rm -rf "$work"
-mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
-"$root/build/native/bench/make_bench_files" tree "$work/files"
-bytes=$(find "$work/files" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
-echo "data: $(find "$work/files" -type f | wc -l) files, $(calc "$bytes / 1e6") MB; $(nproc) cores"
+source "$root/scripts/bench-mixed-set.sh"
+echo "data: $count files, $(calc "$bytes / 1e6") MB; $(nproc) cores"
 
 # best NAME OUTPUT COMMAND...: best wall-clock seconds of the command and the size it wrote.
 best() {
-  local name="$1" output="$2" best="" start end took
+  local name="$1" output="$2" seconds
   shift 2
-  for _ in $(seq "$runs"); do
-    rm -f "$output"
-    sync
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    took=$(calc "($end - $start) / 1e9")
-    if [ -z "$best" ] || [ "$(calc "($took < $best) ? 1 : 0")" = 1 ]; then best=$took; fi
-  done
-  printf '%-28s %6.2f s  %7.1f MB/s  %7.1f MB written\n' "$name" "$best" "$(calc "$bytes / 1e6 / $best")" \
+  seconds=$(best_seconds "$output" "$@")
+  printf '%-28s %6.2f s  %7.1f MB/s  %7.1f MB written\n' "$name" "$seconds" "$(calc "$bytes / 1e6 / $seconds")" \
          "$(calc "$(stat -c %s "$output") / 1e6")"
 }
 best "vpack build --level=6" "$work/files.pkg" "$vpack" build --level=6 -o "$work/files.pkg" "$work/files"

@@ -18,37 +18,22 @@ vpack="$root/build/native/vpack"
 zlib_limit="$root/build/native/bench/zlib_limit"
 make_files="$root/build/native/bench/make_bench_files"
 sevenzip="$(command -v 7z || command -v 7zz)"
-calc() { awk "BEGIN { print $* }"; }
-
-rm -rf "$work"
-mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
-
 echo "== preparing data in $work"
-"$make_files" tree "$work/files"
-bytes=$(find "$work/files" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
-count=$(find "$work/files" -type f | wc -l)
+source "$root/scripts/bench-mixed-set.sh"
 "$vpack" build --level=6 -o "$work/files.pkg" "$work/files" >/dev/null
 (cd "$work/files" && zip -q -6 -r "$work/files.zip" .)
 printf 'data: %d files, %.1f MB; package %.1f MB; zip %.1f MB\n' "$count" "$(calc "$bytes / 1e6")" \
        "$(calc "$(stat -c %s "$work/files.pkg") / 1e6")" "$(calc "$(stat -c %s "$work/files.zip") / 1e6")"
 
-# best_seconds NAME COMMAND... : the command runs with its output folder as $out; prints seconds.
-best_seconds() {
-  local best="" start end took
-  for _ in $(seq "$runs"); do
-    rm -rf "$work/out"
-    sync
-    start=$(date +%s%N)
-    out="$work/out" "$@" >/dev/null
-    end=$(date +%s%N)
-    took=$(calc "($end - $start) / 1e9")
-    if [ -z "$best" ] || [ "$(calc "($took < $best) ? 1 : 0")" = 1 ]; then best=$took; fi
-  done
-  # The last run's output must hold every file in full.
-  diff -r "$work/files" "$work/out" >/dev/null || { echo "$1: output differs from the input files" >&2; exit 1; }
+# timed NAME COMMAND... : best seconds of the command, which writes its output folder $out; the
+# last run's output must hold every file in full.
+timed() {
+  local name="$1" seconds
+  shift
+  seconds=$(out="$work/out" best_seconds "$work/out" "$@")
+  diff -r "$work/files" "$work/out" >/dev/null || { echo "$name: output differs from the input files" >&2; exit 1; }
   rm -rf "$work/out"
-  echo "$best"
+  echo "$seconds"
 }
 run_vpack() { "$vpack" extract "$work/files.pkg" "$out"; }
 run_zlib_limit() { "$zlib_limit" "$work/files.pkg" "$out"; }
@@ -56,10 +41,10 @@ run_unzip() { unzip -q "$work/files.zip" -d "$out"; }
 run_7z() { "$sevenzip" x -y -o"$out" "$work/files.zip"; }
 
 echo "== throughput (best of $runs, wall clock)"
-t_vpack=$(best_seconds run_vpack)
-t_limit=$(best_seconds run_zlib_limit)
-t_unzip=$(best_seconds run_unzip)
-t_7z=$(best_seconds run_7z)
+t_vpack=$(timed vpack run_vpack)
+t_limit=$(timed "zlib limit" run_zlib_limit)
+t_unzip=$(timed unzip run_unzip)
+t_7z=$(timed 7z run_7z)
 report() { printf '%-22s %7.3f s  %7.1f MB/s\n' "$1" "$2" "$(calc "$bytes / 1e6 / $2")"; }
 report "vpack extract" "$t_vpack"
 report "zlib limit" "$t_limit"

@@ -3,6 +3,7 @@
 #include "foundation/base64.h"
 #include "foundation/binary_file.h"
 #include "foundation/sha256.h"
+#include "foundation/text_utils.h"
 #include "package/rsa_key_der.h"
 
 bool PemBlock(const std::string& pem, const std::string& label, std::string& der) {
@@ -48,8 +49,8 @@ namespace {
 bool UsableSize(const std::string& modulus, std::string& error) {
     const int bits = BitLength(modulus);
     if (bits >= kMinimumKeyBits && bits <= kMaximumKeyBits) return true;
-    error = "an RSA key of " + std::to_string(bits) + " bits; use " + std::to_string(kMinimumKeyBits) + " to " +
-            std::to_string(kMaximumKeyBits) + " (vpack key --new makes 3072)";
+    error = "an RSA key of " + IntText(bits) + " bits; use " + IntText(kMinimumKeyBits) + " to " +
+            IntText(kMaximumKeyBits) + " (vpack key --new makes 3072)";
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/text_utils.h"
 #include "package/package_writer.h"
 
 namespace {
@@ -128,7 +129,7 @@ std::string WriteDeflatedPiece(Output& out, const std::string& header, ContentRe
     if (error.empty()) error = pump(nullptr, 0, Z_FINISH);
     deflateEnd(&stream);
     if (!error.empty()) return error;
-    if (emitted > budget) return "a compressed record outgrew its room (" + std::to_string(emitted) + " bytes)";
+    if (emitted > budget) return "a compressed record outgrew its room (" + IntText(static_cast<int64_t>(emitted)) + " bytes)";
     unsigned char length[4];
     PutU32(length, static_cast<uint32_t>(emitted));
     return out.WriteAt(lengthAt, length, 4) ? std::string() : std::string("write failed");

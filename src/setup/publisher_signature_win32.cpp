@@ -2,6 +2,7 @@
 
 #include "foundation/binary_file.h"
 #include "foundation/file_io_win32.h"
+#include "foundation/text_utils.h"
 #include "package/publisher_key.h"
 #include "package/signature_check.h"
 #include "transfer/http_client_win32.h"
@@ -27,7 +28,7 @@ bool FetchSignature(const FetchedFrom& from, std::string& signature, std::string
         }
     }
     if (signature.empty() || signature.size() > kMaximumSignatureBytes) {
-        why = "no signature: " + source + " holds " + std::to_string(signature.size()) + " bytes";
+        why = "no signature: " + source + " holds " + IntText(static_cast<int64_t>(signature.size())) + " bytes";
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "update/perform_shot.h"
 
 #include "foundation/date_time.h"
+#include "foundation/text_utils.h"
 #include "ui/message_box_layout.h"
 #include "update/agent_messages.h"
 #include "update/agent_state.h"
@@ -32,7 +33,7 @@ void ReportNothingPerformed(ProbeShotHost& host, const std::string& fetchError, 
         host.ErrorBox(kSelectorTitled, fetchError);
     } else {
         std::string text = host.Text("s21");
-        if (host.DeveloperMode()) text += "<P><P>(" + std::to_string(state) + " - " + reason + ")   ";
+        if (host.DeveloperMode()) text += "<P><P>(" + IntText(state) + " - " + reason + ")   ";
         host.AttentionBox(kSelectorPlain, text);
     }
 }

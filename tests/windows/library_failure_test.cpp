@@ -25,7 +25,10 @@ TEST(LibraryFailureTest, EndsTheProgramWithExitCodeThree) {
                                    &process));
         const UniqueHandle processHandle(process.hProcess);
         const UniqueHandle threadHandle(process.hThread);
-        ASSERT_TRUE(WaitPumping(process.hProcess, 20000));
+        if (!WaitPumping(process.hProcess, 20000)) {
+            TerminateProcess(process.hProcess, 1);
+            FAIL() << "the probe did not end";
+        }
         DWORD exitCode = 0;
         ASSERT_TRUE(GetExitCodeProcess(process.hProcess, &exitCode));
         EXPECT_EQ(exitCode, c.ExitCode);
