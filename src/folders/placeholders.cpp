@@ -1,6 +1,7 @@
 #include "folders/placeholders.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -255,16 +256,19 @@ void ReplaceFolders(Expansion& text, const std::string& systemStage, const std::
     folder("<WinSys32Dir>", [&] { return source.SystemFolder(); });
     folder("<WinSys16Dir>", [&] { return source.System16Folder(); });
 
-    const std::pair<const char*, std::function<std::string()>> drives[] = {
-        {"Install", [&] { return values.InstallFolder; }},
-        {"Win", [&] { return source.WindowsFolder(); }},
-        {"WinSys", [&] { return source.SystemFolder(); }},
-        {"Origin", [&] { return source.OriginFolder(); }},
+    static const char* const drives[] = {"Install", "Win", "WinSys", "Origin"};
+    const auto driveFolder = [&](size_t drive) -> std::string {
+        switch (drive) {
+        case 0: return values.InstallFolder;
+        case 1: return source.WindowsFolder();
+        case 2: return source.SystemFolder();
+        default: return source.OriginFolder();
+        }
     };
-    for (const auto& drive : drives)
-        text.ReplacePlain(std::string("<") + drive.first + "Drive>", [&] { return FirstCharacters(drive.second(), 3); });
-    for (const auto& drive : drives)
-        text.ReplacePlain(std::string("<") + drive.first + "Disk>", [&] { return FirstCharacters(drive.second(), 2); });
+    for (size_t drive = 0; drive < std::size(drives); ++drive)
+        text.ReplacePlain(std::string("<") + drives[drive] + "Drive>", [&] { return FirstCharacters(driveFolder(drive), 3); });
+    for (size_t drive = 0; drive < std::size(drives); ++drive)
+        text.ReplacePlain(std::string("<") + drives[drive] + "Disk>", [&] { return FirstCharacters(driveFolder(drive), 2); });
 
     const std::string shellFolders =
         "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";

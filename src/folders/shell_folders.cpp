@@ -1,6 +1,5 @@
 #include "folders/shell_folders.h"
 
-#include <functional>
 #include <initializer_list>
 
 #include "foundation/path_utils.h"
@@ -23,15 +22,43 @@ std::string ParentOf(const std::string& path) {
     return last == std::string::npos ? "" : path.substr(0, last);
 }
 
-// A candidate, worked out only when the ones before it do not exist: a fallback costs shell
-// and registry calls of its own.
-using Candidate = std::function<std::string()>;
+std::string Find(SpecialFolder folder, ShellFolders& shell);
+std::string AllUsersFolder(ShellFolders& shell);
+
+// Where a candidate folder comes from. A candidate is worked out only when the ones before it
+// do not exist: a fallback costs shell and registry calls of its own.
+enum class From { ShellFolder, SpecialFolder, Windows, Profile, User, AllUsers };
+
+struct Candidate {
+    From from;
+    int id = 0;               // of the shell or special folder
+    const char* sub = "";     // appended to a folder that is not the system's own answer
+};
+
+Candidate ShellFolderOf(int id) { return {From::ShellFolder, id}; }
+Candidate SpecialFolderOf(int id) { return {From::SpecialFolder, id}; }
+Candidate InWindows(const char* sub) { return {From::Windows, 0, sub}; }
+Candidate InProfile(const char* sub) { return {From::Profile, 0, sub}; }
+Candidate InUser(const char* sub) { return {From::User, 0, sub}; }
+Candidate InAllUsers(const char* sub) { return {From::AllUsers, 0, sub}; }
+
+std::string WorkedOut(const Candidate& candidate, ShellFolders& shell) {
+    switch (candidate.from) {
+    case From::ShellFolder: return Bare(shell.ShellFolderPath(candidate.id));
+    case From::SpecialFolder: return Bare(shell.SpecialFolderPath(candidate.id));
+    case From::Windows: return Bare(shell.WindowsFolder()) + candidate.sub;
+    case From::Profile: return ProfileFolder(shell, false) + candidate.sub;
+    case From::User: return Find(SpecialFolder::User, shell) + candidate.sub;
+    case From::AllUsers: return AllUsersFolder(shell) + candidate.sub;
+    }
+    return "";
+}
 
 // The first candidate that exists; the last one unchecked.
 std::string FirstExisting(ShellFolders& shell, std::initializer_list<Candidate> candidates) {
     std::string chosen;
     for (const Candidate& candidate : candidates) {
-        chosen = candidate();
+        chosen = WorkedOut(candidate, shell);
         if (shell.FolderExists(chosen)) break;
     }
     return chosen;
@@ -43,62 +70,46 @@ std::string AboveShellFolder(ShellFolders& shell, int id, int levels, const Cand
     std::string folder = Bare(shell.ShellFolderPath(id));
     for (int level = 0; level < levels && shell.FolderExists(folder); ++level)
         folder = ParentOf(folder);
-    return shell.FolderExists(folder) ? folder : fallback();
+    return shell.FolderExists(folder) ? folder : WorkedOut(fallback, shell);
 }
 
 std::string AllUsersFolder(ShellFolders& shell) {
-    return AboveShellFolder(shell, kShellCommonAppData, 1, [&shell] { return Bare(shell.WindowsFolder()); });
+    return AboveShellFolder(shell, kShellCommonAppData, 1, InWindows(""));
 }
 
 std::string Find(SpecialFolder folder, ShellFolders& shell) {
-    const Candidate windows = [&] { return Bare(shell.WindowsFolder()); };
-    const auto shellFolder = [&](int id) -> Candidate { return [&shell, id] { return Bare(shell.ShellFolderPath(id)); }; };
-    const auto specialFolder = [&](int id) -> Candidate {
-        return [&shell, id] { return Bare(shell.SpecialFolderPath(id)); };
-    };
-    // A folder below the profile folder, the user's folder or the folder of all users.
-    const auto inProfile = [&](const char* sub) -> Candidate {
-        return [&shell, sub] { return ProfileFolder(shell, false) + sub; };
-    };
-    const auto inUser = [&](const char* sub) -> Candidate {
-        return [&shell, sub] { return Find(SpecialFolder::User, shell) + sub; };
-    };
-    const auto inAllUsers = [&](const char* sub) -> Candidate {
-        return [&shell, sub] { return AllUsersFolder(shell) + sub; };
-    };
-    const auto inWindows = [&](const char* sub) -> Candidate { return [windows, sub] { return windows() + sub; }; };
     switch (folder) {
     case SpecialFolder::DocumentsAndSettings:
-        return AboveShellFolder(shell, kShellPersonal, 2, inProfile(""));
+        return AboveShellFolder(shell, kShellPersonal, 2, InProfile(""));
     case SpecialFolder::User:
-        return AboveShellFolder(shell, kShellPersonal, 1, inProfile(""));
+        return AboveShellFolder(shell, kShellPersonal, 1, InProfile(""));
     case SpecialFolder::AllUsers:
         return AllUsersFolder(shell);
     case SpecialFolder::UserLocalAppData:
-        return FirstExisting(shell, {shellFolder(kShellLocalAppData), inProfile("\\Application Data")});
+        return FirstExisting(shell, {ShellFolderOf(kShellLocalAppData), InProfile("\\Application Data")});
     case SpecialFolder::UserAppData:
-        return FirstExisting(shell, {shellFolder(kShellAppData), inProfile("\\Application Data")});
+        return FirstExisting(shell, {ShellFolderOf(kShellAppData), InProfile("\\Application Data")});
     case SpecialFolder::AllUsersAppData:
-        return FirstExisting(shell, {shellFolder(kShellCommonAppData), inWindows("\\Application Data")});
+        return FirstExisting(shell, {ShellFolderOf(kShellCommonAppData), InWindows("\\Application Data")});
     case SpecialFolder::MyDocuments:
-        return FirstExisting(shell, {shellFolder(kShellPersonal), inProfile("\\My Documents")});
+        return FirstExisting(shell, {ShellFolderOf(kShellPersonal), InProfile("\\My Documents")});
     case SpecialFolder::AllUsersDocuments:
-        return FirstExisting(shell, {shellFolder(kShellCommonDocuments), inWindows("\\Documents")});
+        return FirstExisting(shell, {ShellFolderOf(kShellCommonDocuments), InWindows("\\Documents")});
     case SpecialFolder::UserStartMenu:
-        return FirstExisting(shell, {specialFolder(kSpecialStartMenu), inUser("\\Start Menu"),
-                                     inAllUsers("\\Start Menu")});
+        return FirstExisting(shell, {SpecialFolderOf(kSpecialStartMenu), InUser("\\Start Menu"),
+                                     InAllUsers("\\Start Menu")});
     case SpecialFolder::AllUsersStartMenu:
-        return FirstExisting(shell, {specialFolder(kSpecialCommonStartMenu), inAllUsers("\\Start Menu")});
+        return FirstExisting(shell, {SpecialFolderOf(kSpecialCommonStartMenu), InAllUsers("\\Start Menu")});
     case SpecialFolder::UserStartProgramMenu:
-        return FirstExisting(shell, {specialFolder(kSpecialPrograms), inUser("\\Start Menu\\Programs"),
-                                     inAllUsers("\\Start Menu\\Programs")});
+        return FirstExisting(shell, {SpecialFolderOf(kSpecialPrograms), InUser("\\Start Menu\\Programs"),
+                                     InAllUsers("\\Start Menu\\Programs")});
     case SpecialFolder::AllUsersStartProgramMenu:
-        return FirstExisting(shell, {specialFolder(kSpecialCommonPrograms), inAllUsers("\\Start Menu\\Programs")});
+        return FirstExisting(shell, {SpecialFolderOf(kSpecialCommonPrograms), InAllUsers("\\Start Menu\\Programs")});
     case SpecialFolder::UserDesktop:
-        return FirstExisting(shell, {specialFolder(kSpecialDesktopDirectory), inUser("\\Desktop"),
-                                     inAllUsers("\\Desktop")});
+        return FirstExisting(shell, {SpecialFolderOf(kSpecialDesktopDirectory), InUser("\\Desktop"),
+                                     InAllUsers("\\Desktop")});
     case SpecialFolder::AllUsersDesktop:
-        return FirstExisting(shell, {specialFolder(kSpecialCommonDesktopDirectory), inAllUsers("\\Desktop")});
+        return FirstExisting(shell, {SpecialFolderOf(kSpecialCommonDesktopDirectory), InAllUsers("\\Desktop")});
     }
     return "";
 }
@@ -130,8 +141,8 @@ std::string ProfileFolder(ShellFolders& shell, bool separator) {
     // Without an owner's name the candidate would be the folder of all profiles.
     const std::string owner = Trim(shell.RegisteredOwner());
     if (owner.empty()) return Shaped(windows, separator);
-    const Candidate profile = [&] { return windows + "\\Profiles\\" + owner; };
-    return Shaped(FirstExisting(shell, {profile, [&] { return windows; }}), separator);
+    const std::string profile = windows + "\\Profiles\\" + owner;
+    return Shaped(shell.FolderExists(profile) ? profile : windows, separator);
 }
 
 std::string FindSpecialFolder(SpecialFolder folder, ShellFolders& shell, bool separator) {
@@ -143,7 +154,7 @@ std::string System16Folder(ShellFolders& shell, bool separator) {
     const int last = LastPos("32", system);
     const std::string without32 =
         last > 0 ? system.substr(0, last - 1) + system.substr(last + 1) : system;
-    return Shaped(FirstExisting(shell, {[&] { return without32; }, [&] { return Bare(shell.WindowsFolder()) + "\\System"; },
-                                        [&] { return system; }}),
-                  separator);
+    if (shell.FolderExists(without32)) return Shaped(without32, separator);
+    const std::string inWindows = WorkedOut(InWindows("\\System"), shell);
+    return Shaped(shell.FolderExists(inWindows) ? inWindows : system, separator);
 }

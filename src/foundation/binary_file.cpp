@@ -138,7 +138,7 @@ bool PatchFile(const std::string& path, int64_t offset, const void* data, size_t
     return ok;
 }
 
-bool ReadFileInPieces(const std::string& path, const std::function<bool(const unsigned char*, size_t)>& consume) {
+bool ReadFileInPieces(const std::string& path, FunctionRef<bool(const unsigned char*, size_t)> consume) {
     InputFile file(path);
     if (!file.IsOpen()) return false;
     std::vector<unsigned char> buffer(1 << 16);

@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
+
+#include "foundation/function_ref.h"
 
 class InputFile {
 public:
@@ -62,7 +63,7 @@ private:
 
 // Hands the whole file to consume piece by piece, in order; false when it cannot be opened or
 // read to its end, or when consume returns false.
-bool ReadFileInPieces(const std::string& path, const std::function<bool(const unsigned char*, size_t)>& consume);
+bool ReadFileInPieces(const std::string& path, FunctionRef<bool(const unsigned char*, size_t)> consume);
 
 // Reads a whole (small) file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& contents);

@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include <cctype>
-#include <functional>
 
 #include "foundation/file_presence_win32.h"
+#include "foundation/function_ref.h"
 #include "foundation/message_pump_win32.h"
 #include "foundation/path_utils.h"
 #include "foundation/text_utils.h"
@@ -14,9 +14,9 @@
 namespace {
 
 // Whether folder (without separator) is the one looked for; the search ends when it is.
-using FolderTest = std::function<bool(const std::string& folder)>;
+using FolderTest = FunctionRef<bool(const std::string& folder)>;
 
-bool SearchTree(const std::string& folder, const FolderTest& isHit, std::string& found) {
+bool SearchTree(const std::string& folder, FolderTest isHit, std::string& found) {
     const std::string base = WithoutSeparator(folder);
     if (isHit(base)) {
         found = base;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/binary_file.h"
+#include "foundation/function_ref.h"
 
 // One length-framed file record as found in the file.
 struct RecordFrame {
@@ -31,7 +32,7 @@ private:
 };
 
 // Receives the body of a record piece by piece; returns false to stop reading.
-using BodySink = std::function<bool(const char* data, size_t size)>;
+using BodySink = FunctionRef<bool(const char* data, size_t size)>;
 
 struct RecordBodyStatus {
     std::string Error;          // empty when the body read cleanly (a stopped sink is clean)
@@ -64,7 +65,8 @@ class RecordBodySplitter {
 public:
     // Name headers longer than this are taken as damage rather than buffered without end.
     static constexpr size_t kMaxNameHeader = 65536;
-    explicit RecordBodySplitter(BodySink contents) : contents_(std::move(contents)) {}
+    using ContentsSink = std::function<bool(const char* data, size_t size)>;
+    explicit RecordBodySplitter(ContentsSink contents) : contents_(std::move(contents)) {}
     // Feed for ReadRecordBody.
     bool Feed(const char* data, size_t size);
     bool HeaderComplete() const { return headerComplete_; }
@@ -72,7 +74,7 @@ public:
     const std::string& NameHeader() const { return header_; }
 
 private:
-    BodySink contents_;
+    ContentsSink contents_;
     std::string header_;
     bool headerComplete_ = false;
     bool headerTooLong_ = false;

@@ -9,7 +9,7 @@ std::string FormatMegabytes(double bytes) {
 }
 
 std::string TempSpaceQuestion(const std::string& folder, double need, double free, bool confirmTempDrive,
-                              const std::function<std::string(const std::string&)>& text) {
+                              FunctionRef<std::string(const std::string&)> text) {
     std::string message;
     if (confirmTempDrive) message = text("s2");
     if (need >= free) message = text("s3");

@@ -1,7 +1,8 @@
 // The question the launcher asks about its temporary drive before extracting.
 #pragma once
-#include <functional>
 #include <string>
+
+#include "foundation/function_ref.h"
 
 // Bytes as megabytes: 1 decimal above 10, 2 from 1 to 10, 3 below 1; negative counts as 0.
 std::string FormatMegabytes(double bytes);
@@ -10,4 +11,4 @@ std::string FormatMegabytes(double bytes);
 // free space, else s2 when the package asks to confirm the drive; then s4, s5 and s6, with the
 // drive and both figures filled in. `text` looks a language key up.
 std::string TempSpaceQuestion(const std::string& folder, double need, double free, bool confirmTempDrive,
-                              const std::function<std::string(const std::string&)>& text);
+                              FunctionRef<std::string(const std::string&)> text);

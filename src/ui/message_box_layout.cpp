@@ -91,7 +91,7 @@ uint32_t BoxFlagsFor(int selector, int charset, uint32_t flags) {
 }
 
 TextSize MeasureBoxText(const std::string& plain, int lineHeight,
-                        const std::function<int(const std::string&)>& widthOf) {
+                        FunctionRef<int(const std::string&)> widthOf) {
     constexpr int kTextLimit = 600;
     std::string text = plain.empty() ? " " : plain;
     TextSize size;

@@ -2,10 +2,10 @@
 // keyboard choices, title line and sizes.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "foundation/function_ref.h"
 #include "lang/language_defaults.h"
 
 constexpr char kBoxTitleList[] = "|Error|Attention|Confirm|";
@@ -77,7 +77,7 @@ struct TextSize {
     int Width = 0;
     int Height = 0;
 };
-TextSize MeasureBoxText(const std::string& plain, int lineHeight, const std::function<int(const std::string&)>& widthOf);
+TextSize MeasureBoxText(const std::string& plain, int lineHeight, FunctionRef<int(const std::string&)> widthOf);
 
 // Outer size of the box for a control size and the system frame and caption metrics.
 TextSize BoxOuterSize(TextSize control, int frameWidth, int frameHeight, int captionHeight);
