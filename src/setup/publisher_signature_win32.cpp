@@ -15,7 +15,9 @@ bool FetchSignature(const FetchedFrom& from, std::string& signature, std::string
     signature.clear();
     if (from.OverHttp) {
         std::string error;
-        HTTP_DownloadFile(nullptr, source, "", signature, nullptr, error);
+        // A signature is a few hundred bytes: a longer answer is refused as it arrives.
+        HTTP_DownloadFile(nullptr, source, "", signature, nullptr, error,
+                          static_cast<int64_t>(kMaximumSignatureBytes));
         if (!error.empty()) {
             why = "no signature: " + error;
             return false;

@@ -147,13 +147,14 @@ std::string ReadFailureDetail() {
 // Where the bytes of a transfer go: a file kept open for the whole transfer, or memory.
 class DownloadSink {
 public:
-    DownloadSink(const std::string& path, std::string& memory) : path_(path), memory_(memory) {}
+    DownloadSink(const std::string& path, std::string& memory, int64_t memoryLimit)
+        : path_(path), memory_(memory), memoryLimit_(memoryLimit) {}
 
     // False (with the system's text) when a byte could not be written.
     bool Append(const char* bytes, DWORD count, std::string& failure) {
         if (path_.empty()) {
-            if (static_cast<int64_t>(memory_.size()) + count > kMaxMemoryDownload) {
-                failure = MemoryLimitText();
+            if (static_cast<int64_t>(memory_.size()) + count > memoryLimit_) {
+                failure = MemoryLimitText(memoryLimit_);
                 return false;
             }
             memory_.append(bytes, count);
@@ -186,6 +187,7 @@ public:
 private:
     const std::string& path_;
     std::string& memory_;
+    const int64_t memoryLimit_;
     UniqueHandle file_;
 };
 
@@ -214,7 +216,7 @@ std::string Verdict(const TransferEnd& end, uint32_t expectedSize, const std::st
 
 // The transfer itself, from opening the session to the verdict; the error text, empty on success.
 std::string Transfer(HWND window, const std::string& url, const std::string& localPath, const std::string& userName,
-                     const std::string& password, std::string& memoryData, TProgBar* progress) {
+                     const std::string& password, std::string& memoryData, TProgBar* progress, int64_t memoryLimit) {
     const std::string displayName = DownloadDisplayName(url);
     const UniqueInternetHandle internet = OpenInternet(kDownloadAgent);
     if (!internet.Valid()) return "Unable to initialize \"WinINet.dll\"";
@@ -231,8 +233,8 @@ std::string Transfer(HWND window, const std::string& url, const std::string& loc
         return url + " --- File Not Found !";
     if (status >= kFirstErrorStatus)
         return DownloadFailureText(displayName, "HTTP " + IntText(status) + (statusText.empty() ? "" : " ") + statusText);
-    if (localPath.empty() && expectedSize != kUnknownSize && expectedSize > kMaxMemoryDownload)
-        return DownloadFailureText(displayName, MemoryLimitText());
+    if (localPath.empty() && expectedSize != kUnknownSize && expectedSize > memoryLimit)
+        return DownloadFailureText(displayName, MemoryLimitText(memoryLimit));
 
     if (reinterpret_cast<uintptr_t>(window) > 10) ShowWindow(window, SW_SHOW);
     std::string temporaryPath;
@@ -249,7 +251,7 @@ std::string Transfer(HWND window, const std::string& url, const std::string& loc
     if (progress) progress->FileName(displayName);
 
     std::string errorText;
-    DownloadSink sink(temporaryPath, memoryData);
+    DownloadSink sink(temporaryPath, memoryData, memoryLimit);
     char buffer[kReadBufferSize];
     DWORD count = 0;
     MessagePacer pacer(kPumpIntervalMs);
@@ -303,23 +305,26 @@ std::string DownloadFailureText(const std::string& displayName, const std::strin
     return text;
 }
 
-std::string MemoryLimitText() {
-    return "more than " + IntText(kMaxMemoryDownload) + " bytes for memory";
+std::string MemoryLimitText(int64_t limit) {
+    return "more than " + IntText(limit) + " bytes for memory";
 }
 
 std::string HTTP_DownloadFile_Incremental(HWND window, const std::string& url, const std::string& localPath,
                                           const std::string& userName, const std::string& password,
-                                          std::string& memoryData, TProgBar* progress, std::string& errorText) {
+                                          std::string& memoryData, TProgBar* progress, std::string& errorText,
+                                          int64_t memoryLimit) {
     memoryData.clear();
     HTTP_TouchUrl(url);
-    errorText = Transfer(window, url, localPath, userName, password, memoryData, progress);
+    errorText = Transfer(window, url, localPath, userName, password, memoryData, progress, memoryLimit);
     if (!errorText.empty()) TraceLine(" HTTP_DownloadFile_Incremental: " + errorText);
     return errorText;
 }
 
 std::string HTTP_DownloadFile(HWND window, const std::string& url, const std::string& localPath,
-                              std::string& memoryData, TProgBar* progress, std::string& errorText) {
-    return HTTP_DownloadFile_Incremental(window, url, localPath, "", "", memoryData, progress, errorText);
+                              std::string& memoryData, TProgBar* progress, std::string& errorText,
+                              int64_t memoryLimit) {
+    return HTTP_DownloadFile_Incremental(window, url, localPath, "", "", memoryData, progress, errorText,
+                                         memoryLimit);
 }
 
 int32_t HTTP_GetFileSize(const std::string& url) {

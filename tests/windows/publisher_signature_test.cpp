@@ -10,6 +10,7 @@
 #include "foundation/base64.h"
 #include "http_servers.h"
 #include "package/publisher_key.h"
+#include "transfer/http_client_win32.h"
 #include "support/file_text.h"
 #include "support/signature_fixtures.h"
 #include "test_support.h"
@@ -33,13 +34,16 @@ TEST(PublisherSignature, OnlyAVerifyingSignatureFromTheSamePlaceCounts) {
         std::string contents;
         bool valid;
         const char* whyPart;
+        std::string httpWhyPart;  // when the answer over HTTP says more
     } cases[] = {
-        {"its signature", kFile, signature, true, ""},
-        {"no signature", kNothing, "", false, "no signature"},
-        {"an empty file", kFile, "", false, "no signature"},
-        {"an HTML page", kFile, "<html><body>404 Not Found</body></html>", false, "does not match"},
-        {"far too long", kFile, signature + std::string(kMaximumSignatureBytes, 'x'), false, "no signature"},
-        {"a folder", kFolder, "", false, "no signature"},
+        {"its signature", kFile, signature, true, "", ""},
+        {"no signature", kNothing, "", false, "no signature", ""},
+        {"an empty file", kFile, "", false, "no signature", ""},
+        {"an HTML page", kFile, "<html><body>404 Not Found</body></html>", false, "does not match", ""},
+        // Over HTTP the transfer stops at the signature's limit instead of the memory download's.
+        {"far too long", kFile, signature + std::string(kMaximumSignatureBytes, 'x'), false, "no signature",
+         MemoryLimitText(static_cast<int64_t>(kMaximumSignatureBytes))},
+        {"a folder", kFolder, "", false, "no signature", ""},
     };
     for (const auto& c : cases) {
         for (const bool overHttp : {false, true}) {
@@ -56,6 +60,7 @@ TEST(PublisherSignature, OnlyAVerifyingSignatureFromTheSamePlaceCounts) {
             EXPECT_EQ(PublisherSigned(key, from, "", kSignedMessage, why), c.valid) << "in memory: " << why;
             if (!c.valid) {
                 EXPECT_NE(why.find(c.whyPart), std::string::npos) << why;
+                if (overHttp) EXPECT_NE(why.find(c.httpWhyPart), std::string::npos) << why;
             }
             RemoveDirectoryA(sigPath.c_str());
             DeleteFileA(sigPath.c_str());
