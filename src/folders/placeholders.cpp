@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <utility>
-#include <vector>
 
 #include "foundation/date_time.h"
 #include "foundation/function_ref.h"
@@ -24,10 +23,11 @@ bool IsAsciiLetter(char c) {
 }
 
 // The text being expanded. Every byte a replacement inserts is marked, and a search never
-// matches across a marked byte, so a value that itself holds "<...>" stays as it came.
+// matches across a marked byte, so a value that itself holds "<...>" stays as it came. The
+// marks are one byte each in a string (kInserted or not), which edits like the text.
 class Expansion {
 public:
-    explicit Expansion(std::string text) : text_(std::move(text)), inserted_(text_.size(), false) {}
+    explicit Expansion(std::string text) : text_(std::move(text)), inserted_(text_.size(), kOwn) {}
 
     const std::string& Text() const { return text_; }
 
@@ -37,7 +37,7 @@ public:
         if (needle.empty() || text_.size() < needle.size()) return std::string::npos;
         for (size_t at = from; at + needle.size() <= text_.size(); ++at) {
             size_t i = 0;
-            while (i < needle.size() && !inserted_[at + i] &&
+            while (i < needle.size() && inserted_[at + i] == kOwn &&
                    UpperAscii(text_[at + i]) == UpperAscii(needle[i]))
                 ++i;
             if (i == needle.size()) return at;
@@ -48,9 +48,7 @@ public:
 
     void Replace(size_t at, size_t length, const std::string& value) {
         text_.replace(at, length, value);
-        inserted_.erase(inserted_.begin() + static_cast<std::ptrdiff_t>(at),
-                        inserted_.begin() + static_cast<std::ptrdiff_t>(at + length));
-        inserted_.insert(inserted_.begin() + static_cast<std::ptrdiff_t>(at), value.size(), true);
+        inserted_.replace(at, length, value.size(), kInserted);
     }
 
     // Every occurrence, left to right, by what valueAt gives for its position.
@@ -70,8 +68,9 @@ public:
     }
 
 private:
+    static constexpr char kOwn = 0, kInserted = 1;
     std::string text_;
-    std::vector<bool> inserted_;
+    std::string inserted_;
 };
 
 // Whether the text is a self-delimited list whose delimiter could be c: a delimiter is never
