@@ -12,10 +12,6 @@ std::string Bare(const std::string& path) {
     return WithSeparator(path, false);
 }
 
-std::string Shaped(const std::string& folder, bool separator) {
-    return folder.empty() ? folder : WithSeparator(folder, separator);
-}
-
 // The path up to its last "\", without it; empty when there is none.
 std::string ParentOf(const std::string& path) {
     const size_t last = path.rfind('\\');
@@ -140,13 +136,13 @@ std::string ProfileFolder(ShellFolders& shell, bool separator) {
     const std::string windows = Bare(shell.WindowsFolder());
     // Without an owner's name the candidate would be the folder of all profiles.
     const std::string owner = Trim(shell.RegisteredOwner());
-    if (owner.empty()) return Shaped(windows, separator);
+    if (owner.empty()) return FolderWithSeparator(windows, separator);
     const std::string profile = windows + "\\Profiles\\" + owner;
-    return Shaped(shell.FolderExists(profile) ? profile : windows, separator);
+    return FolderWithSeparator(shell.FolderExists(profile) ? profile : windows, separator);
 }
 
 std::string FindSpecialFolder(SpecialFolder folder, ShellFolders& shell, bool separator) {
-    return Shaped(Find(folder, shell), separator);
+    return FolderWithSeparator(Find(folder, shell), separator);
 }
 
 std::string System16Folder(ShellFolders& shell, bool separator) {
@@ -154,7 +150,7 @@ std::string System16Folder(ShellFolders& shell, bool separator) {
     const int last = LastPos("32", system);
     const std::string without32 =
         last > 0 ? system.substr(0, last - 1) + system.substr(last + 1) : system;
-    if (shell.FolderExists(without32)) return Shaped(without32, separator);
+    if (shell.FolderExists(without32)) return FolderWithSeparator(without32, separator);
     const std::string inWindows = WorkedOut(InWindows("\\System"), shell);
-    return Shaped(shell.FolderExists(inWindows) ? inWindows : system, separator);
+    return FolderWithSeparator(shell.FolderExists(inWindows) ? inWindows : system, separator);
 }

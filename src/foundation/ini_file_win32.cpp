@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr DWORD kValueBufferSize = 10241;
+constexpr DWORD kIniValueBufferSize = 10241;
 
 }  // namespace
 
@@ -16,9 +16,9 @@ std::string ReadIniString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& def) {
     if (section.empty())
         return def;
-    std::vector<char> buffer(kValueBufferSize, '\0');
+    std::vector<char> buffer(kIniValueBufferSize, '\0');
     const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), def.c_str(), buffer.data(),
-                                                  kValueBufferSize, path.c_str());
+                                                  kIniValueBufferSize, path.c_str());
     if (length > 0)
         return std::string(buffer.data(), length);
     return def;

@@ -23,6 +23,10 @@ std::string WithSeparator(const std::string& path, bool separator) {
     return result;
 }
 
+std::string FolderWithSeparator(const std::string& folder, bool separator) {
+    return folder.empty() ? folder : WithSeparator(folder, separator);
+}
+
 std::string WithoutSeparator(const std::string& path) {
     if (path.size() == 1 && path[0] == kSeparator) return "";
     std::string result = path;

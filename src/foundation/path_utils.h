@@ -7,6 +7,9 @@
 // separator is set. A short path that already ends in "\" keeps its one separator.
 //   "C:\" -> "C:\" with the flag, "C:" without; "C:\Temp\" -> "C:\Temp" without.
 std::string WithSeparator(const std::string& path, bool separator);
+// WithSeparator for a folder that may be unknown: empty stays empty rather than turning into a
+// lone "\".
+std::string FolderWithSeparator(const std::string& folder, bool separator);
 // "\" alone becomes empty; otherwise one trailing "\" is removed.
 std::string WithoutSeparator(const std::string& path);
 // The part after the last "\", "/" or ":" (the whole text when there is none).

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr DWORD kValueBufferSize = 10241;
+constexpr DWORD kRegistryValueBufferSize = 10241;
 
 HKEY PredefinedKey(uint32_t root) {
     // The predefined keys are sign-extended 32-bit values.
@@ -44,9 +44,9 @@ std::string ReadRegistryString(const std::string& keyPath, const std::string& va
     if (RegOpenKeyExA(PredefinedKey(path.Root), path.SubKey.c_str(), 0, access, key.Receive()) !=
         ERROR_SUCCESS)
         return def;
-    std::vector<char> data(kValueBufferSize, '\0');
+    std::vector<char> data(kRegistryValueBufferSize, '\0');
     DWORD type = REG_NONE;
-    DWORD size = kValueBufferSize;
+    DWORD size = kRegistryValueBufferSize;
     if (RegQueryValueExA(key.Get(), valueName.c_str(), nullptr, &type,
                          reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
         return def;

@@ -20,30 +20,26 @@ std::string FolderFrom(Query query) {
     return length > 0 && length < kFolderBuffer ? std::string(buffer, length) : "";
 }
 
-// A failed query stays empty rather than turning into a lone "\".
-std::string Shaped(const std::string& folder, bool separator) {
-    return folder.empty() ? folder : WithSeparator(folder, separator);
-}
 
 }  // namespace
 
 std::string OwnFolder(bool separator) {
-    return Shaped(FolderOf(OwnExePath()), separator);
+    return FolderWithSeparator(FolderOf(OwnExePath()), separator);
 }
 
 std::string TempFolder(bool separator) {
-    return Shaped(FolderFrom([](char* buffer, DWORD size) { return GetTempPathA(size, buffer); }),
+    return FolderWithSeparator(FolderFrom([](char* buffer, DWORD size) { return GetTempPathA(size, buffer); }),
                   separator);
 }
 
 std::string WindowsFolder(bool separator) {
-    return Shaped(
+    return FolderWithSeparator(
         FolderFrom([](char* buffer, DWORD size) { return GetWindowsDirectoryA(buffer, size); }),
         separator);
 }
 
 std::string SystemFolder(bool separator) {
-    return Shaped(
+    return FolderWithSeparator(
         FolderFrom([](char* buffer, DWORD size) { return GetSystemDirectoryA(buffer, size); }),
         separator);
 }

@@ -12,8 +12,6 @@ char decimalSeparator = '.';  // process-wide: see foundation/process_wide_value
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // 1-based position of needle in text at or after the 0-based offset; 0 when absent.
 int FindFrom(const std::string& needle, const std::string& text, size_t offset,
              bool ignoreCase) {
@@ -37,6 +35,8 @@ void IncrementDigits(std::string& digits) {
 }
 
 }  // namespace
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // ---- basics ---------------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 // Removes characters <= ' ' (control characters and blanks) from both ends.
 std::string Trim(const std::string& text);
 // Upper-cases the ASCII letters a-z; other bytes stay as they are.
+char UpperAscii(char c);
 std::string UpperCaseAscii(const std::string& text);
 // Equality without regard to ASCII case.
 bool SameTextCI(const std::string& a, const std::string& b);

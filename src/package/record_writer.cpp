@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr size_t kPiece = 65536;
+constexpr size_t kWritePiece = 65536;
 
 // An upper bound on what deflate emits for n input bytes fed after a point where all earlier
 // output has been flushed (or from the start), including the zlib header, the final block and
@@ -36,7 +36,7 @@ std::string WriteStoredPiece(OutputFile& out, const std::string& header, Content
     taken = std::min<uint64_t>(contents.Remaining(), static_cast<uint64_t>(budget) - header.size());
     out.WriteU32(static_cast<uint32_t>(-static_cast<int32_t>(header.size() + taken)));
     out.Write(header);
-    std::vector<char> piece(kPiece);
+    std::vector<char> piece(kWritePiece);
     for (uint64_t left = taken; left > 0;) {
         size_t n = static_cast<size_t>(std::min<uint64_t>(left, piece.size()));
         if (!contents.Read(piece.data(), n)) return contents.Error();
@@ -79,7 +79,7 @@ std::string WriteDeflatedPiece(Output& out, const std::string& header, ContentRe
     taken = 0;
     z_stream stream{};
     if (deflateInit(&stream, level) != Z_OK) return "zlib cannot start deflating";
-    std::vector<unsigned char> output(kPiece);
+    std::vector<unsigned char> output(kWritePiece);
     int64_t emitted = 0;
     auto pump = [&](const char* data, size_t n, int flush) {
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
@@ -103,7 +103,7 @@ std::string WriteDeflatedPiece(Output& out, const std::string& header, ContentRe
     uint64_t sinceFlush = 0; // input fed after it
     std::string error = pump(header.data(), header.size(), Z_NO_FLUSH);
     sinceFlush = header.size();
-    std::vector<char> input(kPiece);
+    std::vector<char> input(kWritePiece);
     while (error.empty() && contents.Remaining() > 0) {
         uint64_t want = std::min<uint64_t>(contents.Remaining(), input.size());
         auto feedable = [&] {

@@ -26,7 +26,6 @@ namespace {
 
 // The error text of a download the user declined: no box follows.
 constexpr char kSilentCancel[] = "!";
-constexpr char kBadToken[] = "Bad Secret Token!";
 
 }  // namespace
 
@@ -86,12 +85,12 @@ void DownloadAndRunPackage(SetupHost& host, const std::string& workFolder, const
         const bool fromFolder = packagePath == localPath;
         if (!key.empty() && !PublisherSigned(key, {fromFolder ? localPath : url, !fromFolder}, packagePath, "", why)) {
             TraceLine(" Signature check failed: " + packageFileName + ": " + why);
-            ExplainHtmlErrorPage(packagePath, "", url, kBadToken, false, error);
+            ExplainHtmlErrorPage(packagePath, "", url, kBadTokenText, false, error);
         }
     }
     if (error.empty()) {
         const TGFileInfo package = TGFileInfo::Create(packagePath);
-        if (!package.TokensMatch(own)) ExplainHtmlErrorPage(packagePath, "", url, kBadToken, false, error);
+        if (!package.TokensMatch(own)) ExplainHtmlErrorPage(packagePath, "", url, kBadTokenText, false, error);
     }
     if (error.empty()) RunPackage(host, workFolder, packagePath, "", CommandLineParams(), !hide);
     if (downloaded) DeleteFileA(packagePath.c_str());

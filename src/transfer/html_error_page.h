@@ -8,6 +8,9 @@
 // that order.
 bool IsHtmlErrorPage(const std::string& fileName, const std::string& data);
 
+// The fallback text when a fetched file's download identity token is not the expected one.
+inline constexpr char kBadTokenText[] = "Bad Secret Token!";
+
 // For such a page, sets message to the 404 explanation naming the URL (with the IIS MIME-type
 // hint when serverHint is set and the data mentions IIS); otherwise to the fallback text when
 // one is given, else leaves it.

@@ -25,13 +25,13 @@ struct DialogState {
     bool Done = false;
 };
 
-DialogState& State() {
+DialogState& CurrentDialog() {
     static DialogState state;
     return state;
 }
 
 void LayOut(HWND dialog) {
-    DialogState& state = State();
+    DialogState& state = CurrentDialog();
     RECT client;
     GetClientRect(dialog, &client);
     const InformationLayout layout = LayOutInformation(client.right, client.bottom, !state.Link.empty());
@@ -45,7 +45,7 @@ void Paint(HWND dialog) {
     RECT client;
     GetClientRect(dialog, &client);
     FillRect(dc.Get(), &client, GetSysColorBrush(COLOR_WINDOW));
-    if (State().Link.empty()) return;
+    if (CurrentDialog().Link.empty()) return;
     const InformationLayout layout = LayOutInformation(client.right, client.bottom, true);
     RECT line{0, layout.BandTop, client.right, layout.BandTop + 1};
     FillRect(dc.Get(), &line, GetSysColorBrush(COLOR_3DDKSHADOW));
@@ -63,13 +63,13 @@ LRESULT CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED) {
-            OpenInformationLink(State().Link);
+            OpenInformationLink(CurrentDialog().Link);
             PostMessageA(dialog, WM_CLOSE, 0, 0);
             return 0;
         }
         break;
     case WM_DESTROY:
-        State().Done = true;
+        CurrentDialog().Done = true;
         break;
     }
     return DefWindowProcA(dialog, message, wParam, lParam);
@@ -98,18 +98,18 @@ void SetPlainText(HWND control, const std::string& text) {
     SendMessageA(control, EM_STREAMIN, SF_TEXT, reinterpret_cast<LPARAM>(&stream));
 }
 
-HFONT MakeFont(int height, int charset, const std::string& face) {
+HFONT MakeDialogFont(int height, int charset, const std::string& face) {
     return CreateFontA(height, 0, 0, 0, 0, FALSE, FALSE, FALSE, static_cast<BYTE>(charset), 0, 0, 0, FF_SWISS,
                        face.c_str());
 }
 
 void ShowDialog(const InformationRequest& request, const std::string& link) {
-    DialogState& state = State();
+    DialogState& state = CurrentDialog();
     state = DialogState();
     state.Link = link;
     const UniqueModule library("RICHED32.DLL");
-    const UniqueFont buttonFont(MakeFont(-MulDiv(request.FontSize, ScreenDpi(), 72), request.Charset, request.FontName));
-    const UniqueFont textFont(MakeFont(kTextCellHeight, request.Charset, InformationTextFace(request.FontName)));
+    const UniqueFont buttonFont(MakeDialogFont(-MulDiv(request.FontSize, ScreenDpi(), 72), request.Charset, request.FontName));
+    const UniqueFont textFont(MakeDialogFont(kTextCellHeight, request.Charset, InformationTextFace(request.FontName)));
     HINSTANCE instance = GetModuleHandleA(nullptr);
     const UniqueWindowClass dialogClass(BoxWindowClass(instance, DialogProc, kDialogClass));
 

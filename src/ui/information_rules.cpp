@@ -9,7 +9,7 @@ constexpr int kButtonWidth = 160, kButtonHeight = 25;
 constexpr int kButtonFromBottom = 33;
 constexpr int kTextLeft = 3;
 
-bool IsBlankOrControl(char c) {
+bool IsBlankControlOrDelete(char c) {
     return static_cast<unsigned char>(c) <= ' ' || c == '\x7f';
 }
 
@@ -17,8 +17,8 @@ bool IsBlankOrControl(char c) {
 
 std::string TrimmedLink(const std::string& link) {
     size_t start = 0, end = link.size();
-    while (start < end && IsBlankOrControl(link[start])) ++start;
-    while (end > start && IsBlankOrControl(link[end - 1])) --end;
+    while (start < end && IsBlankControlOrDelete(link[start])) ++start;
+    while (end > start && IsBlankControlOrDelete(link[end - 1])) --end;
     return link.substr(start, end - start);
 }
 
@@ -29,7 +29,7 @@ std::string LinkRefusal(const std::string& link) {
         if (trimmed.size() > prefix.size() && StartsWith(prefix, trimmed, true)) {
             // A blank or control character inside would let the shell read more than the address.
             for (char c : trimmed)
-                if (IsBlankOrControl(c) || c == '"') return "the link holds a blank, a quote or a control character";
+                if (IsBlankControlOrDelete(c) || c == '"') return "the link holds a blank, a quote or a control character";
             return "";
         }
     }

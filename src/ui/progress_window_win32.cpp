@@ -24,7 +24,7 @@ void ReplaceStatusFont(HFONT font) {
     statusFont.Reset(font);
 }
 
-HFONT MakeFont(int height, int charset, const std::string& face) {
+HFONT MakeStatusFont(int height, int charset, const std::string& face) {
     return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, static_cast<BYTE>(charset),
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str());
 }
@@ -64,7 +64,7 @@ void SetStatusText(const std::string& text, const std::string& fontName, int cha
         SetWindowLongA(label, GWL_EXSTYLE, 0);
         SetWindowLongA(label, GWL_STYLE, WS_CHILD | WS_VISIBLE);
     }
-    ReplaceStatusFont(MakeFont(-PointsToPixels(fontSize), charset, fontName));
+    ReplaceStatusFont(MakeStatusFont(-PointsToPixels(fontSize), charset, fontName));
     SetWindowTextA(label, text.c_str());
 }
 
@@ -94,7 +94,7 @@ void PaintProgressWindow(HWND window) {
 }
 
 void InitialiseStatusFont() {
-    ReplaceStatusFont(MakeFont(-11, DEFAULT_CHARSET, "Tahoma"));
+    ReplaceStatusFont(MakeStatusFont(-11, DEFAULT_CHARSET, "Tahoma"));
 }
 
 TProgBar& LauncherProgBar() {

@@ -33,8 +33,8 @@ static_assert(BoxDefaultButton(1) == MB_DEFBUTTON2 && BoxDefaultButton(3) == MB_
 static_assert(kBoxRightAligned == MB_RIGHT && kBoxRtlReading == MB_RTLREADING &&
               kBoxAlwaysAdded == (MB_TASKMODAL | MB_SETFOREGROUND | MB_TOPMOST));
 constexpr UINT_PTR kTimeoutTimer = 1;
-constexpr int kButtonWidth = 70;
-constexpr int kButtonHeight = 23;
+constexpr int kBoxButtonWidth = 70;
+constexpr int kBoxButtonHeight = 23;
 constexpr COLORREF kIconStripColour = RGB(0, 78, 152);
 
 struct BoxFontSettings {
@@ -63,42 +63,42 @@ struct BoxState {
     bool Done = false;
 };
 
-BoxState& State() {
+BoxState& CurrentBox() {
     static BoxState state;
     return state;
 }
 
 void CloseBox() {
-    PostMessageA(State().Box, WM_CLOSE, 0, 0);
+    PostMessageA(CurrentBox().Box, WM_CLOSE, 0, 0);
 }
 
 void Choose(int slot) {
-    BoxState& state = State();
+    BoxState& state = CurrentBox();
     state.Result = state.ButtonInfo[slot].CommandId;
     CloseBox();
 }
 
 int FocusedSlot() {
     HWND focus = GetFocus();
-    const std::vector<HWND>& buttons = State().Buttons;
+    const std::vector<HWND>& buttons = CurrentBox().Buttons;
     for (size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i] == focus) return static_cast<int>(i);
     return -1;
 }
 
 void MakeDefault(int slot) {
-    std::vector<HWND>& buttons = State().Buttons;
+    std::vector<HWND>& buttons = CurrentBox().Buttons;
     if (buttons.empty()) return;
     slot = WrapButtonIndex(slot, static_cast<int>(buttons.size()));
     SetFocus(buttons[slot]);
-    SetActiveWindow(State().Box);
+    SetActiveWindow(CurrentBox().Box);
     for (size_t i = 0; i < buttons.size(); ++i)
         SendMessageA(buttons[i], BM_SETSTYLE, static_cast<int>(i) == slot ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
 // Alt + letter, arrows, Tab, Enter and hot letters; Escape does nothing. True when consumed.
 bool FilterKeyboard(const MSG& message) {
-    BoxState& state = State();
+    BoxState& state = CurrentBox();
     int count = static_cast<int>(state.Buttons.size());
     if (message.message == WM_SYSCHAR) {
         int slot = AltKeyChoice(state.ButtonInfo, static_cast<char>(message.wParam));
@@ -147,11 +147,11 @@ void PaintBox(HWND box) {
     RECT strip = {0, 0, 54, h - 37};
     UniqueBrush stripBrush(CreateSolidBrush(kIconStripColour));
     FillRect(dc, &strip, stripBrush.Get());
-    if (State().Icon) DrawIcon(dc, 11, 20, State().Icon);
+    if (CurrentBox().Icon) DrawIcon(dc, 11, 20, CurrentBox().Icon);
 }
 
 LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    BoxState& state = State();
+    BoxState& state = CurrentBox();
     switch (message) {
     case WM_CREATE:
         if (state.Timeout > 0) SetTimer(box, kTimeoutTimer, static_cast<UINT>(state.Timeout), nullptr);
@@ -226,7 +226,7 @@ HFONT MakeBoxFont() {
 TextSize MeasureInControl(HWND control, const std::string& plain) {
     const UniqueWindowDc controlDc(control);
     const HDC dc = controlDc.Get();
-    const DcSelection font(dc, State().Font);
+    const DcSelection font(dc, CurrentBox().Font);
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc, &metrics);
     int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
@@ -264,10 +264,10 @@ TextSize FillTextControl(HWND control, const std::string& text) {
         for (int i = 0; i <= 20 && !fits; ++i) {
             size.Width = measured + 10 * i;
             SetWindowPos(control, nullptr, 0, 0, size.Width, size.Height, SWP_NOMOVE | SWP_NOZORDER);
-            State().RequestedHeight = 0;
+            CurrentBox().RequestedHeight = 0;
             SendMessageA(control, EM_REQUESTRESIZE, 0, 0);
-            if (State().RequestedHeight <= size.Height) fits = true;
-            else widest = std::max(widest, State().RequestedWidth);
+            if (CurrentBox().RequestedHeight <= size.Height) fits = true;
+            else widest = std::max(widest, CurrentBox().RequestedWidth);
         }
         if (!fits) {
             size.Width = widest + 10;
@@ -288,16 +288,16 @@ HICON IconForFlags(UINT flags) {
 }
 
 void CreateButtons(const std::string& buttonList, UINT flags) {
-    BoxState& state = State();
+    BoxState& state = CurrentBox();
     RECT client;
     GetClientRect(state.Box, &client);
     state.ButtonInfo = ButtonsForFlags(flags, buttonList);
     int count = static_cast<int>(state.ButtonInfo.size());
     for (int slot = 0; slot < count; ++slot) {
-        int x = client.right - 80 - (count - 1 - slot) * kButtonWidth;
+        int x = client.right - 80 - (count - 1 - slot) * kBoxButtonWidth;
         HWND button = CreateWindowExA(0, "BUTTON", state.ButtonInfo[slot].Caption.c_str(),
                                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, x, client.bottom - 29,
-                                      kButtonWidth, kButtonHeight, state.Box, nullptr, GetModuleHandleA(nullptr), nullptr);
+                                      kBoxButtonWidth, kBoxButtonHeight, state.Box, nullptr, GetModuleHandleA(nullptr), nullptr);
         SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(state.Font), FALSE);
         SetWindowLongPtrA(button, GWLP_USERDATA, state.ButtonInfo[slot].CommandId);
         state.Buttons.push_back(button);
@@ -319,7 +319,7 @@ int RichMessageBox(HWND owner, const std::string& text, const std::string& title
     // The rich-edit library stays loaded from the first box to the end of the program; each
     // box holds one more reference while it is open.
     static UniqueModule library("RICHED32.DLL");
-    BoxState& state = State();
+    BoxState& state = CurrentBox();
     state = BoxState();
     state.Timeout = timeoutMs;
     DisabledWindow disabled(GetActiveWindow());

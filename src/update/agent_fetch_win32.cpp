@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr char kBadToken[] = "Bad Secret Token!";
-
 const char* LabelKey(int kind) {
     switch (kind) {
     case kFetchDescription: return "s31";
@@ -116,7 +114,7 @@ bool DownloadFileAU(AgentFetchContext& context, std::string location, const std:
         // Nothing of an unsigned description is used: it is reported like one of another product.
         if (errorText.empty() && !data.empty() &&
             !PublisherSignatureHolds(context.OwnPackage, from, fileName, localPath, data))
-            ExplainHtmlErrorPage("", data, source, kBadToken, false, errorText);
+            ExplainHtmlErrorPage("", data, source, kBadTokenText, false, errorText);
         result = errorText.empty() && !data.empty();
         // An error page or nothing at all must not take the place of the last description.
         if (result) WriteStringToFile(settings.DescriptionPath(), data, 0, false, {});
@@ -128,7 +126,7 @@ bool DownloadFileAU(AgentFetchContext& context, std::string location, const std:
                  FetchedIdentityMatches(context.OwnPackage, localPath, kind);
         if (!result) {
             std::string message;
-            ExplainHtmlErrorPage(localPath, "", source, kBadToken, false, message);
+            ExplainHtmlErrorPage(localPath, "", source, kBadTokenText, false, message);
             if (!localPath.empty()) DeleteFileA(localPath.c_str());
             LogLine("ERROR: " + message);
             AgentErrorBox(settings, 0, message);

@@ -8,10 +8,6 @@
 
 namespace {
 
-const char* TrueFalse(bool value) {
-    return value ? "TRUE" : "FALSE";
-}
-
 bool FetchWithNotices(ProbeShotHost& host, std::string& errorText) {
     host.Notify(kNoticeFetchDescription, kNoticeBegins);
     const bool fetched = host.FetchDescription(errorText);
@@ -23,7 +19,7 @@ bool FetchWithNotices(ProbeShotHost& host, std::string& errorText) {
 // so connection and download errors are not the reason.
 void ReportNothingPerformed(ProbeShotHost& host, const std::string& fetchError, int state, const std::string& reason) {
     const bool testMode = host.TestMode();
-    host.Trace(std::string(" TestMode=") + TrueFalse(testMode) + " InternetConnected=" + TrueFalse(host.IsConnected()));
+    host.Trace(std::string(" TestMode=") + BoolText(testMode) + " InternetConnected=" + BoolText(host.IsConnected()));
     std::string systemText;
     if (!testMode && !host.CheckConnection(systemText)) {
         std::string text = host.Text("s2");

@@ -11,10 +11,6 @@ void Milestone(UpdateCycleHost& host, int number) {
     host.Trace(" ==== PerformAutoUpdate-" + IntText(number) + " ====");
 }
 
-const char* TrueFalse(bool value) {
-    return value ? "TRUE" : "FALSE";
-}
-
 // Steps up to the end of the setup run; false when the cycle ends early.
 bool Cycle(UpdateCycleHost& host, const UpdateCycleSettings& settings) {
     if (settings.DownloadURL_UPDATE.empty() || settings.NameOfUpdateFile.empty()) return false;
@@ -74,7 +70,7 @@ bool Cycle(UpdateCycleHost& host, const UpdateCycleSettings& settings) {
             host.AttentionBox(kSelectorPlain, finish);
     }
     Milestone(host, 12);
-    host.DebugLine(std::string(TrueFalse(restartWanted)) + " " + TrueFalse(restart) + " >" + program + "<");
+    host.DebugLine(std::string(BoolText(restartWanted)) + " " + BoolText(restart) + " >" + program + "<");
     // Started again also after a failed run: it was running before the cycle ended it.
     if (restartWanted && restart) host.StartProgram(program);
     return result;
@@ -88,6 +84,6 @@ bool PerformAutoUpdate(UpdateCycleHost& host) {
     const UpdateCycleSettings settings = host.Settings();
     const bool result = Cycle(host, settings);
     Milestone(host, 13);
-    host.RunLog(std::string("PerformAutoUpdate() - END    Result=") + TrueFalse(result));
+    host.RunLog(std::string("PerformAutoUpdate() - END    Result=") + BoolText(result));
     return result;
 }

@@ -46,6 +46,8 @@ TEST(PathUtilsTest, WithSeparator) {
     for (const SeparatorCase& c : cases) {
         SCOPED_TRACE("[" + c.path + "] flag " + std::to_string(c.flag));
         EXPECT_EQ(WithSeparator(c.path, c.flag), c.expected);
+        // An unknown (empty) folder stays unknown instead of becoming the root "\".
+        EXPECT_EQ(FolderWithSeparator(c.path, c.flag), c.path.empty() ? "" : c.expected);
     }
 }
 
