@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""What launcher.exe is made of: its size, its sections, and the bytes of code, data and
-unwind tables each library and each object brings, read from the linker's map.
+"""What launcher.exe is made of: its size, its sections, the bytes of code, data and unwind
+tables each library and each object brings, and the biggest functions, read from the linker's
+map. (The launcher's own code is one object, so its functions tell more than its objects.)
 Usage: size_report.py LAUNCHER.EXE LAUNCHER.MAP [TOP]"""
 import collections
 import os
@@ -12,7 +13,9 @@ KEPT = re.compile(r"\.(text|rdata|data|eh_frame|gcc_except_table|bss|CRT|tls)")
 
 
 def contributions(map_path):
+    """Bytes by object, and bytes of code by function (each function has a section of its own)."""
     by_object = collections.Counter()
+    by_function = collections.Counter()
     pending = None
     placed = False  # the sections the linker discarded are listed first: they count for nothing
     for line in open(map_path, errors="replace"):
@@ -35,7 +38,9 @@ def contributions(map_path):
             pending = None
         if KEPT.match(section) and not section.startswith(".bss"):
             by_object[os.path.basename(source)] += size
-    return by_object
+            if section.startswith(".text$"):
+                by_function[section[len(".text$"):]] += size
+    return by_object, by_function
 
 
 def main():
@@ -46,7 +51,7 @@ def main():
     print("sections (bytes in the file):")
     for match in re.finditer(r"^\s*\d+\s+(\S+)\s+([0-9a-f]+)\s", headers, re.M):
         print(f"  {match.group(1):10} {int(match.group(2), 16):9,}")
-    by_object = contributions(map_path)
+    by_object, by_function = contributions(map_path)
     by_library = collections.Counter()
     for name, size in by_object.items():
         by_library[re.sub(r"\(.*", "", name)] += size
@@ -56,6 +61,12 @@ def main():
     print("biggest objects:")
     for name, size in by_object.most_common(top):
         print(f"  {size:9,}  {name}")
+    print("biggest functions:")
+    biggest = by_function.most_common(top)
+    readable = subprocess.run(["c++filt"], input="\n".join(name for name, _ in biggest), capture_output=True,
+                              text=True).stdout.split("\n")
+    for (name, size), shown in zip(biggest, readable):
+        print(f"  {size:9,}  {shown[:110]}")
 
 
 main()
