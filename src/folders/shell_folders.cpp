@@ -151,6 +151,6 @@ std::string System16Folder(ShellFolders& shell, bool separator) {
     const std::string without32 =
         last > 0 ? system.substr(0, last - 1) + system.substr(last + 1) : system;
     if (shell.FolderExists(without32)) return FolderWithSeparator(without32, separator);
-    const std::string inWindows = WorkedOut(InWindows("\\System"), shell);
+    const std::string inWindows = Bare(shell.WindowsFolder()) + "\\System";
     return FolderWithSeparator(shell.FolderExists(inWindows) ? inWindows : system, separator);
 }
