@@ -53,6 +53,13 @@ void OpenOwnPackage(LauncherState& launcher) {
 
 }  // namespace
 
+// The launcher is compiled as one unit told that it is the whole program: what is called from
+// outside it must say so. The C runtime's start calls WinMain; the library failure handlers,
+// compiled apart, write their line with DebugWrite.
+#define CALLED_FROM_OUTSIDE_THE_UNIT __attribute__((externally_visible))
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) CALLED_FROM_OUTSIDE_THE_UNIT;
+void DebugWrite(const std::string& text) CALLED_FROM_OUTSIDE_THE_UNIT;
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     LauncherState& launcher = Launcher();
     const std::string commandLine = RawCommandLine();
