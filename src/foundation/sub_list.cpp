@@ -80,17 +80,17 @@ int SUB::ItemCount(const std::string& list) {
     return static_cast<int>(std::count(list.begin() + 1, list.end(), list.front()));
 }
 
-std::string SUB::Item(const std::string& list, int index, const std::string& def) {
+std::string SUB::Item(const std::string& list, int index, std::string_view def) {
     if (index < 0 || !IsList(list))
-        return def;
+        return std::string(def);
     const char delimiter = list.front();
     size_t start = 1;
     for (int k = 0;; ++k) {
         const size_t end = list.find(delimiter, start);
         if (end == std::string::npos)
-            return def;
+            return std::string(def);
         if (k == index)
-            return end == start ? def : list.substr(start, end - start);
+            return end == start ? std::string(def) : list.substr(start, end - start);
         start = end + 1;
     }
 }
@@ -110,9 +110,9 @@ bool SUB::HasItem(const std::string& list, const std::string& item, bool ignoreC
 }
 
 std::string SUB::Value(const std::string& list, const std::string& key,
-                       const std::string& defMissing, const std::string& defEmpty) {
+                       std::string_view defMissing, std::string_view defEmpty) {
     if (list.size() < 3 || list.front() != list.back())
-        return defMissing;
+        return std::string(defMissing);
     const char delimiter = list.front();
     const std::string keyText = delimiter + key + (EndsWith("=", key) ? "" : "=");
     // Tolerate hand-written lists such as "| Key = value|": one blank after the delimiter
@@ -122,11 +122,11 @@ std::string SUB::Value(const std::string& list, const std::string& key,
                    " =", "=");
     const int found = PosCI(keyText, normalised);
     if (found == 0)
-        return defMissing;
+        return std::string(defMissing);
     const size_t start = static_cast<size_t>(found - 1) + keyText.size();
     const size_t end = normalised.find(delimiter, start);
     const std::string value = normalised.substr(start, end - start);
-    return value.empty() ? defEmpty : value;
+    return value.empty() ? std::string(defEmpty) : value;
 }
 
 std::string SUB::Keys(const std::string& list) {

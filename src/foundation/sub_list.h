@@ -5,6 +5,7 @@
 // the first of "|*^!~@#$&" that occurs in none of their items as delimiter.
 #pragma once
 #include <string>
+#include <string_view>
 
 class SUB {
 public:
@@ -18,7 +19,7 @@ public:
     // Number of items; 0 for a text that is not a list.
     static int ItemCount(const std::string& list);
     // Item at index; def when the index is out of range or the item is empty.
-    static std::string Item(const std::string& list, int index, const std::string& def = "");
+    static std::string Item(const std::string& list, int index, std::string_view def = {});
     // Item as a signed decimal; def when missing, empty or not a number.
     static int ItemInt(const std::string& list, int index, int def = 0);
     // Whether the trimmed item occurs as a whole item of the trimmed list; false when
@@ -29,8 +30,8 @@ public:
     // the delimiter and blanks before "="); defMissing when there is none, defEmpty when
     // the value is empty.
     static std::string Value(const std::string& list, const std::string& key,
-                             const std::string& defMissing = "",
-                             const std::string& defEmpty = "");
+                             std::string_view defMissing = {},
+                             std::string_view defEmpty = {});
 
     // Finished list of the parts before / after the first "=" of every item; an item
     // without "=" is all key with an empty value.
