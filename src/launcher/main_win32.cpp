@@ -1,4 +1,6 @@
-// Program entry of the launcher: start banners, the own package, the run mode, end banners.
+// The launcher's run: start banners, the own package, the run mode, end banners.
+#include "launcher/main_win32.h"
+
 #include <windows.h>
 
 #include "foundation/command_line_win32.h"
@@ -54,13 +56,13 @@ void OpenOwnPackage(LauncherState& launcher) {
 }  // namespace
 
 // The launcher is compiled as one unit told that it is the whole program: what is called from
-// outside it must say so. The C runtime's start calls WinMain; the library failure handlers,
-// compiled apart, write their line with DebugWrite.
+// outside it must say so: the process start calls RunLauncher, and the library failure handlers
+// write their line with DebugWrite; both are compiled apart.
 #define CALLED_FROM_OUTSIDE_THE_UNIT __attribute__((externally_visible))
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) CALLED_FROM_OUTSIDE_THE_UNIT;
+int RunLauncher() CALLED_FROM_OUTSIDE_THE_UNIT;
 void DebugWrite(const std::string& text) CALLED_FROM_OUTSIDE_THE_UNIT;
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int RunLauncher() {
     LauncherState& launcher = Launcher();
     const std::string commandLine = RawCommandLine();
     TraceLine(" ==== STUB START ====> " + commandLine + "<");
