@@ -20,7 +20,6 @@ std::string FolderFrom(Query query) {
     return length > 0 && length < kFolderBuffer ? std::string(buffer, length) : "";
 }
 
-
 }  // namespace
 
 std::string OwnFolder(bool separator) {
@@ -28,8 +27,8 @@ std::string OwnFolder(bool separator) {
 }
 
 std::string TempFolder(bool separator) {
-    return FolderWithSeparator(FolderFrom([](char* buffer, DWORD size) { return GetTempPathA(size, buffer); }),
-                  separator);
+    return FolderWithSeparator(
+        FolderFrom([](char* buffer, DWORD size) { return GetTempPathA(size, buffer); }), separator);
 }
 
 std::string WindowsFolder(bool separator) {
