@@ -141,7 +141,10 @@ TEST_F(UpdateAgentTest, RequestsSteerTheProbes) {
     StartAgent();
     HWND copy = FindWindowA(kCopyClass, nullptr);
     ASSERT_TRUE(viewer.WaitFor(" AutoUpdateTimerCount=3")) << viewer.Text();
-    EXPECT_EQ(viewer.Count(" ShotTimeStatus=0"), 3) << "decided at every tick, never to probe";
+    // The decision is written after the tick's count, so the third may still be on its way.
+    EXPECT_TRUE(WaitUntil([&] { return viewer.Count(" ShotTimeStatus=0") >= 3; }, 5000))
+        << "decided at every tick\n" << viewer.Text();
+    EXPECT_EQ(viewer.Count(" ShotTimeStatus="), viewer.Count(" ShotTimeStatus=0")) << "never to probe";
     EXPECT_EQ(viewer.Count(" Fire  "), 0);
 
     SendMessageA(copy, wm_AgentMsg, kJustDownloadInfoFile, 0);
